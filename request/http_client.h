@@ -1,0 +1,35 @@
+#pragma once
+
+#include "response.h"
+
+#include <QByteArray>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One HTTP/1.1 exchange per client, carried out synchronously by perform().
+// Failures are QuovixError with the kinds and messages the user sees.
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // A line "name: value" replaces, in its place, the last line whose name equals
+    // `name` (ASCII letter case ignored); otherwise it is appended.
+    void addRequestHeader(std::string_view name, std::string_view value);
+    // The bytes sent after the head; the caller keeps them alive until perform returns.
+    void setRequestBody(std::string_view body);
+    // Connects, sends, reads the whole answer and appends the body to `body`.
+    void perform(std::string_view method, std::string_view urlText, QByteArray& body);
+
+    // Valid after perform; after a failure, what had arrived before it.
+    const Response& response() const { return m_response; }
+
+private:
+    std::vector<std::string> m_requestHeaders;
+    std::string_view m_requestBody;
+    Response m_response;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+#include <string>
+
+class JsonDocument;
+
+// What the Send action does to the window. The main window shows these effects
+// with its controls; quovix-probe prints them.
+class SendView {
+public:
+    virtual ~SendView() = default;
+
+    // Empties the raw view, the JSON tree and the response header grid.
+    virtual void clearResponseViews() = 0;
+    // Replaces the status line; the text must be visible before a blocking exchange starts.
+    virtual void setStatusText(const std::string& text) = 0;
+    // A modal message box with one OK button; returns when the user has closed it.
+    virtual void showMessageBox(const std::string& text) = 0;
+    virtual void appendGridRow(const std::string& key, const std::string& value) = 0;
+    // Appends the body to the raw view as lines (cut at CR LF, CR and LF) and puts the caret at the start.
+    virtual void showRawBody(const QByteArray& body) = 0;
+    // Shows a parsed JSON body as a tree; null empties the tree.
+    virtual void showJsonDocument(std::shared_ptr<const JsonDocument> document) = 0;
+};
