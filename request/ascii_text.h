@@ -11,9 +11,15 @@
 // ignored only; other bytes, UTF-8 included, must match exactly.
 namespace ascii {
 
-inline char toLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-inline char toUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline char toLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+inline char toUpper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline std::string lower(std::string_view text) {
     std::string result(text);
@@ -38,12 +44,16 @@ inline bool startsWithIgnoringCase(std::string_view text, std::string_view prefi
 
 // Blanks and control characters at both ends go, as header values are trimmed.
 inline std::string_view trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
     return text;
 }
 
-inline bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isDigit); }
+inline bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
 
 // A whole number: decimal digits with an optional sign, within 64 bits; nothing else.
 inline std::optional<std::int64_t> parseWholeNumber(std::string_view text) {

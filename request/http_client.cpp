@@ -28,7 +28,9 @@ void HttpClient::addRequestHeader(std::string_view name, std::string_view value)
     addHeaderLine(m_requestHeaders, name, value);
 }
 
-void HttpClient::setRequestBody(std::string_view body) { m_requestBody = body; }
+void HttpClient::setRequestBody(std::string_view body) {
+    m_requestBody = body;
+}
 
 void HttpClient::perform(std::string_view method, std::string_view urlText, QByteArray& body) {
     m_response = Response{};
@@ -61,8 +63,10 @@ void HttpClient::readResponse(ByteStream& stream, QByteArray& body) {
             if (received == 0) reader.finish();
         } else {
             const std::size_t received = stream.readSome(block.data(), reader.nextBlockSize());
-            if (received == 0) reader.finish();
-            else reader.feed(std::string_view(block.data(), received));
+            if (received == 0)
+                reader.finish();
+            else
+                reader.feed(std::string_view(block.data(), received));
         }
     }
 }

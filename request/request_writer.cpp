@@ -27,10 +27,12 @@ std::string basicCredentials(const Url& url) {
 
 } // namespace
 
-bool methodSendsBody(std::string_view method) { return !ascii::equalIgnoringCase(method, "GET"); }
+bool methodSendsBody(std::string_view method) {
+    return !ascii::equalIgnoringCase(method, "GET");
+}
 
-std::string buildRequestHead(std::string_view method, const Url& url, const std::vector<std::string>& headerLines,
-                             std::size_t bodySize) {
+std::string buildRequestHead(std::string_view method, const Url& url,
+                             const std::vector<std::string>& headerLines, std::size_t bodySize) {
     std::string head = ascii::upper(method) + " " + url.requestTarget + " HTTP/1.1";
     head += kLineEnd;
     if (url.hasUserName) appendLine(head, basicCredentials(url));

@@ -15,5 +15,5 @@ bool methodSendsBody(std::string_view method);
 // Authorization from the URL's user name, Host, then the header lines (added ones with a
 // Content-Length for `bodySize` unless one was added, and Connection: close last or in the
 // place of an added Connection line). Nothing else is ever added.
-std::string buildRequestHead(std::string_view method, const Url& url, const std::vector<std::string>& headerLines,
-                             std::size_t bodySize);
+std::string buildRequestHead(std::string_view method, const Url& url,
+                             const std::vector<std::string>& headerLines, std::size_t bodySize);

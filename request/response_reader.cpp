@@ -33,8 +33,8 @@ std::string_view takeWord(std::string_view& line) {
 // The value after `prefix` of the first header line that, lower-cased and trimmed, begins
 // with it and whose value satisfies `accept`.
 template <typename Accept>
-std::optional<std::string_view> firstHeaderValue(const std::vector<std::string>& lines, std::string_view prefix,
-                                                 Accept accept) {
+std::optional<std::string_view> firstHeaderValue(const std::vector<std::string>& lines,
+                                                 std::string_view prefix, Accept accept) {
     for (const std::string& line : lines) {
         const std::string_view trimmed = ascii::trim(line);
         if (!ascii::startsWithIgnoringCase(trimmed, prefix)) continue;
@@ -58,7 +58,9 @@ std::optional<std::int64_t> contentLength(const std::vector<std::string>& lines)
 }
 
 // RFC 9110 §15.2, §15.3.5, §15.4.5: these answers have no content after the head.
-bool hasNoContent(int status) { return (status >= 100 && status <= 199) || status == 204 || status == 304; }
+bool hasNoContent(int status) {
+    return (status >= 100 && status <= 199) || status == 204 || status == 304;
+}
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -82,13 +84,17 @@ ResponseReader::Progress ResponseReader::feed(std::string_view block) {
     while (!block.empty() && !complete()) {
         switch (m_stage) {
         case Stage::StatusLine:
-        case Stage::HeaderLines: block = readHead(block); break;
+        case Stage::HeaderLines:
+            block = readHead(block);
+            break;
         case Stage::LengthBody:
         case Stage::CloseBody:
             appendBody(block);
             block = {};
             break;
-        default: block = readChunked(block); break;
+        default:
+            block = readChunked(block);
+            break;
         }
     }
     return progress();
@@ -150,7 +156,8 @@ void ResponseReader::readStatusLine(std::string_view line) {
         throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidProtocolVersion, {protocol}));
     const std::string_view codeWord = takeWord(line);
     const auto code = ascii::parseWholeNumber(codeWord);
-    if (!code || *code == -1 || *code < std::numeric_limits<int>::min() || *code > std::numeric_limits<int>::max())
+    if (!code || *code == -1 || *code < std::numeric_limits<int>::min() ||
+        *code > std::numeric_limits<int>::max())
         throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidStatusCode, {codeWord}));
     m_response.statusCode = int(*code);
     m_response.reasonPhrase = line;
@@ -220,10 +227,12 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
     case Stage::ChunkDataCr:
     case Stage::ChunkDataLf: {
         const char expected = m_stage == Stage::ChunkDataCr ? '\r' : '\n';
-        if (block.front() != expected) throw QuovixError(ErrorKind::EHTTPClient, std::string(kChunkLineEndMissing));
+        if (block.front() != expected)
+            throw QuovixError(ErrorKind::EHTTPClient, std::string(kChunkLineEndMissing));
         m_stage = m_stage == Stage::ChunkDataCr ? Stage::ChunkDataLf : Stage::ChunkSize;
         return block.substr(1);
     }
-    default: return {};
+    default:
+        return {};
     }
 }

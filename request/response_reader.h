@@ -11,8 +11,8 @@
 #include <string_view>
 
 // Reads an HTTP/1.1 answer from bytes alone, block by block as they arrive, into a
-// Response (emptied first) and the caller's body buffer, which it appends to. feed() answers NeedMore or Complete and throws
-// QuovixError (EHTTPClient) for a malformed answer; finish() tells it the connection has
+// Response (emptied first) and the caller's body buffer, which it appends to. feed() answers NeedMore or
+// Complete and throws QuovixError (EHTTPClient) for a malformed answer; finish() tells it the connection has
 // closed, which is never a failure. What has arrived stays in the Response after a failure.
 class ResponseReader {
 public:
@@ -58,8 +58,8 @@ private:
     Response& m_response;
     BodyBuffer m_body;
     Stage m_stage = Stage::StatusLine;
-    std::string m_line;               // the head line being collected, without its CR LF
-    std::int64_t m_bodyLength = -1;   // Content-Length once known
-    std::int64_t m_bodyReceived = 0;  // body bytes appended by this reader
-    std::uint64_t m_chunkLeft = 0;    // chunk size being read, then its bytes still to come
+    std::string m_line;              // the head line being collected, without its CR LF
+    std::int64_t m_bodyLength = -1;  // Content-Length once known
+    std::int64_t m_bodyReceived = 0; // body bytes appended by this reader
+    std::uint64_t m_chunkLeft = 0;   // chunk size being read, then its bytes still to come
 };

@@ -57,7 +57,8 @@ int pollFor(int socket, short events, milliseconds timeout) {
 
 } // namespace
 
-TcpStream::TcpStream(const std::string& host, std::uint16_t port, std::string peerName, const WaitLimits& limits)
+TcpStream::TcpStream(const std::string& host, std::uint16_t port, std::string peerName,
+                     const WaitLimits& limits)
     : m_peerName(std::move(peerName)), m_limits(limits) {
     connectTo(resolveIPv4(host), port);
 }
@@ -67,7 +68,9 @@ TcpStream::~TcpStream() {
 }
 
 void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
-    const auto failed = [this] { return QuovixError(ErrorKind::ESocketError, fillMessage(kConnectFailed, {m_peerName})); };
+    const auto failed = [this] {
+        return QuovixError(ErrorKind::ESocketError, fillMessage(kConnectFailed, {m_peerName}));
+    };
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_socket < 0) throw failed();
     sockaddr_in peer{};
@@ -97,17 +100,22 @@ std::size_t TcpStream::readSome(char* data, std::size_t size) {
             noteReceived(std::size_t(received));
             return std::size_t(received);
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) waitToRead();
-        else if (errno != EINTR) throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            waitToRead();
+        else if (errno != EINTR)
+            throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
     }
 }
 
 void TcpStream::writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent >= 0) bytes.remove_prefix(std::size_t(sent));
-        else if (errno == EAGAIN || errno == EWOULDBLOCK) waitToWrite();
-        else if (errno != EINTR) throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
+        if (sent >= 0)
+            bytes.remove_prefix(std::size_t(sent));
+        else if (errno == EAGAIN || errno == EWOULDBLOCK)
+            waitToWrite();
+        else if (errno != EINTR)
+            throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
     }
 }
 
@@ -116,7 +124,8 @@ void TcpStream::waitToRead() {
     if (!m_windowStart) m_windowStart = now;
     const auto windowLeft = duration_cast<milliseconds>(*m_windowStart + m_limits.slowAnswerWindow - now);
     const bool windowFirst = windowLeft < m_limits.silence;
-    const int ready = pollFor(m_socket, POLLIN, std::max(milliseconds(0), std::min(windowLeft, m_limits.silence)));
+    const int ready =
+        pollFor(m_socket, POLLIN, std::max(milliseconds(0), std::min(windowLeft, m_limits.silence)));
     if (ready > 0) return;
     if (ready < 0) throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
     throw QuovixError(ErrorKind::EHTTPClient, std::string(windowFirst ? kReadTooSlow : kReadSilence));

@@ -27,7 +27,9 @@ public:
     bool complete() const { return m_complete; }
 
     template <typename Function> void fromSsl(Function& slot, const char* name) { find(m_ssl, slot, name); }
-    template <typename Function> void fromCrypto(Function& slot, const char* name) { find(m_crypto, slot, name); }
+    template <typename Function> void fromCrypto(Function& slot, const char* name) {
+        find(m_crypto, slot, name);
+    }
 
 private:
     template <typename Function> void find(void* library, Function& slot, const char* name) {

@@ -49,7 +49,8 @@ TlsStream::SigpipeBlock::~SigpipeBlock() {
     ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
 }
 
-TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host, const WaitLimits& limits)
+TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host,
+                     const WaitLimits& limits)
     : m_tcp(tcp), m_library(library) {
     try {
         handshake(host, limits);
@@ -59,7 +60,9 @@ TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::strin
     }
 }
 
-TlsStream::~TlsStream() { release(); }
+TlsStream::~TlsStream() {
+    release();
+}
 
 void TlsStream::release() {
     if (m_ssl && m_open) {
@@ -87,11 +90,11 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
     X509_VERIFY_PARAM* verify = m_library.sslVerifyParameters(m_ssl);
     // RFC 6066 §3: a literal address is not a server name.
     const bool addressHost = isIPv4Address(host);
-    const bool checkSet = addressHost ? m_library.verifyIpAddress(verify, host.c_str()) == 1
-                                      : m_library.verifyHostName(verify, host.c_str(), host.size()) == 1 &&
-                                            m_library.sslControl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME,
-                                                                 TLSEXT_NAMETYPE_host_name,
-                                                                 const_cast<char*>(host.c_str())) == 1;
+    const bool checkSet =
+        addressHost ? m_library.verifyIpAddress(verify, host.c_str()) == 1
+                    : m_library.verifyHostName(verify, host.c_str(), host.size()) == 1 &&
+                          m_library.sslControl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                                               const_cast<char*>(host.c_str())) == 1;
     if (!checkSet) throw failed();
     for (;;) {
         m_library.clearErrors();
@@ -101,7 +104,9 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
             return;
         }
         const int error = m_library.sslError(m_ssl, result);
-        const short events = error == SSL_ERROR_WANT_READ ? POLLIN : error == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+        const short events = error == SSL_ERROR_WANT_READ    ? POLLIN
+                             : error == SSL_ERROR_WANT_WRITE ? POLLOUT
+                                                             : 0;
         if (events == 0) throw failed();
         if (!m_tcp.waitUntil(events, deadline))
             throw QuovixError(ErrorKind::ESocketError, fillMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
@@ -118,24 +123,31 @@ std::size_t TlsStream::readSome(char* data, std::size_t size) {
         }
         const int error = m_library.sslError(m_ssl, result);
         if (error == SSL_ERROR_ZERO_RETURN) return 0;
-        if (error == SSL_ERROR_WANT_READ) m_tcp.waitToRead();
-        else if (error == SSL_ERROR_WANT_WRITE) m_tcp.waitToWrite();
-        else fail(ErrorKind::EHTTPClient, kReadFailed);
+        if (error == SSL_ERROR_WANT_READ)
+            m_tcp.waitToRead();
+        else if (error == SSL_ERROR_WANT_WRITE)
+            m_tcp.waitToWrite();
+        else
+            fail(ErrorKind::EHTTPClient, kReadFailed);
     }
 }
 
 void TlsStream::writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
         m_library.clearErrors();
-        const int result = m_library.sslWrite(m_ssl, bytes.data(), int(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        const int result =
+            m_library.sslWrite(m_ssl, bytes.data(), int(std::min<std::size_t>(bytes.size(), INT_MAX)));
         if (result > 0) {
             bytes.remove_prefix(std::size_t(result));
             continue;
         }
         const int error = m_library.sslError(m_ssl, result);
-        if (error == SSL_ERROR_WANT_WRITE) m_tcp.waitToWrite();
-        else if (error == SSL_ERROR_WANT_READ) m_tcp.waitToRead();
-        else fail(ErrorKind::EWriteError, kWriteFailed);
+        if (error == SSL_ERROR_WANT_WRITE)
+            m_tcp.waitToWrite();
+        else if (error == SSL_ERROR_WANT_READ)
+            m_tcp.waitToRead();
+        else
+            fail(ErrorKind::EWriteError, kWriteFailed);
     }
 }
 

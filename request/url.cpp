@@ -34,7 +34,9 @@ std::uint16_t portFromDigits(std::string_view digits) {
     return static_cast<std::uint16_t>(value & 0xFFFF);
 }
 
-bool isDotSegment(std::string_view text) { return text == "." || text == ".."; }
+bool isDotSegment(std::string_view text) {
+    return text == "." || text == "..";
+}
 
 // The path is split at its last "/" into directory and document; a ":" after the last "/",
 // or a last segment of "." or "..", leaves the whole path as the directory.
@@ -72,7 +74,9 @@ std::string Url::hostLineValue() const {
     return port != 0 ? host + ":" + std::to_string(port) : host;
 }
 
-std::string Url::peerName() const { return host + ":" + std::to_string(portUsed()); }
+std::string Url::peerName() const {
+    return host + ":" + std::to_string(portUsed());
+}
 
 Url parseUrl(std::string_view text) {
     Url url;

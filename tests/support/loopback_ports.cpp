@@ -58,6 +58,7 @@ FullBacklogListener::FullBacklogListener() {
 }
 
 FullBacklogListener::~FullBacklogListener() {
-    for (int socket : m_waiting) ::close(socket);
+    for (int socket : m_waiting)
+        ::close(socket);
     ::close(m_listener);
 }

@@ -23,7 +23,8 @@ bool waitReadable(int socket, int stopFd) {
 
 std::size_t contentLengthOf(std::string_view head) {
     std::string lower(head);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const auto at = lower.find("\r\ncontent-length:");
     return at == std::string::npos ? 0 : std::strtoul(lower.c_str() + at + 17, nullptr, 10);
 }
@@ -37,7 +38,8 @@ ScriptedServer::ScriptedServer(std::vector<Step> script) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::listen(m_listener, 1) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe(m_stopPipe) != 0)
         throw std::runtime_error("scripted server cannot listen");
     m_port = ntohs(address.sin_port);
@@ -76,7 +78,8 @@ void ScriptedServer::serve(std::vector<Step> script) {
                 break;
             }
             for (char byte : step.bytes)
-                if (::send(m_connection, &byte, 1, MSG_NOSIGNAL) != 1 || !sleepUnlessStopped(step.interval)) return;
+                if (::send(m_connection, &byte, 1, MSG_NOSIGNAL) != 1 || !sleepUnlessStopped(step.interval))
+                    return;
             break;
         case Step::Kind::Pause:
             if (!sleepUnlessStopped(step.interval)) return;
@@ -113,5 +116,6 @@ bool ScriptedServer::sleepUnlessStopped(std::chrono::milliseconds length) const 
 bool ScriptedServer::holdsWholeRequest() const {
     const auto headEnd = m_received.find("\r\n\r\n");
     if (headEnd == std::string::npos) return false;
-    return m_received.size() >= headEnd + 4 + contentLengthOf(std::string_view(m_received).substr(0, headEnd));
+    return m_received.size() >=
+           headEnd + 4 + contentLengthOf(std::string_view(m_received).substr(0, headEnd));
 }

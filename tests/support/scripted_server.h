@@ -14,7 +14,7 @@ class ScriptedServer {
 public:
     struct Step {
         enum class Kind { AwaitRequest, Send, Pause, Hold, Close } kind;
-        std::string bytes;                   // Send
+        std::string bytes;                    // Send
         std::chrono::milliseconds interval{}; // Send: between single bytes (0: all at once); Pause: length
     };
     // Reads until a whole request has arrived: the head and as many bytes as its Content-Length says.

@@ -34,8 +34,10 @@ void addExtension(X509* certificate, X509* issuer, int nid, const std::string& v
 
 std::string alternativeNames(const ServerIdentity& identity) {
     std::string names;
-    for (const auto& host : identity.hostNames) names += (names.empty() ? "DNS:" : ",DNS:") + host;
-    for (const auto& ip : identity.ipAddresses) names += (names.empty() ? "IP:" : ",IP:") + ip;
+    for (const auto& host : identity.hostNames)
+        names += (names.empty() ? "DNS:" : ",DNS:") + host;
+    for (const auto& ip : identity.ipAddresses)
+        names += (names.empty() ? "IP:" : ",IP:") + ip;
     return names;
 }
 
@@ -50,13 +52,15 @@ CertificatePtr newCertificate(const std::string& commonName, EVP_PKEY* key, X509
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), long(toDays) * 86400);
     X509_set_pubkey(certificate.get(), key);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), issuer ? X509_get_subject_name(issuer) : name);
     return certificate;
 }
 
-void sign(X509* certificate, EVP_PKEY* key) { require(X509_sign(certificate, key, EVP_sha256()) > 0, "signing"); }
+void sign(X509* certificate, EVP_PKEY* key) {
+    require(X509_sign(certificate, key, EVP_sha256()) > 0, "signing");
+}
 
 void writePem(const std::filesystem::path& file, X509* certificate, EVP_PKEY* key) {
     FILE* out = std::fopen(file.c_str(), "w");
@@ -67,8 +71,8 @@ void writePem(const std::filesystem::path& file, X509* certificate, EVP_PKEY* ke
     require(ok, "write PEM");
 }
 
-CertificateFiles writeServer(const std::filesystem::path& folder, const ServerIdentity& identity, X509* issuer,
-                             EVP_PKEY* issuerKey) {
+CertificateFiles writeServer(const std::filesystem::path& folder, const ServerIdentity& identity,
+                             X509* issuer, EVP_PKEY* issuerKey) {
     KeyPtr key = newKey();
     CertificatePtr certificate =
         newCertificate(identity.name, key.get(), issuer, identity.validFromDays, identity.validToDays);

@@ -24,7 +24,8 @@ TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::listen(m_listener, 1) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe(m_stopPipe) != 0)
         throw std::runtime_error("TLS test server cannot listen");
     m_port = ntohs(address.sin_port);
@@ -34,7 +35,8 @@ TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply
 TlsTestServer::~TlsTestServer() {
     (void)!::write(m_stopPipe[1], "x", 1);
     if (m_thread.joinable()) m_thread.join();
-    for (int fd : {m_listener, m_stopPipe[0], m_stopPipe[1]}) ::close(fd);
+    for (int fd : {m_listener, m_stopPipe[0], m_stopPipe[1]})
+        ::close(fd);
 }
 
 std::string TlsTestServer::received() {
@@ -56,7 +58,8 @@ void TlsTestServer::serve(CertificateFiles identity, std::string reply) {
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context.get()), SSL_free);
     SSL_set_fd(ssl.get(), connection);
     if (SSL_accept(ssl.get()) == 1) {
-        if (const char* name = SSL_get_servername(ssl.get(), TLSEXT_NAMETYPE_host_name)) m_indicatedName = name;
+        if (const char* name = SSL_get_servername(ssl.get(), TLSEXT_NAMETYPE_host_name))
+            m_indicatedName = name;
         char block[4096];
         while (m_received.find("\r\n\r\n") == std::string::npos) {
             const int got = SSL_read(ssl.get(), block, sizeof block);
