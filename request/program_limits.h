@@ -37,4 +37,12 @@ inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
 // pages caps download speed far below the network's.
 inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{4} << 20;
 
+// JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
+// found on the kept bytes.
+inline constexpr std::size_t kJsonKeyLength = 255;
+
+// JSON tree: a label is drawn from at most this many bytes. A row shows about 100 characters,
+// and Qt lays out the whole text it is handed on every paint (about 1 s per MB).
+inline constexpr std::size_t kJsonLabelDrawBytes = 4000;
+
 } // namespace limits
