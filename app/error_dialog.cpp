@@ -1,6 +1,7 @@
 #include "error_dialog.h"
 
 #include "application_title.h"
+#include "errors.h"
 
 #include <QMessageBox>
 
@@ -15,9 +16,8 @@ bool g_dialogShown = false;
 } // namespace
 
 QString composeErrorText(const QString& message) {
-    QString text = message;
-    if (!text.isEmpty() && !text.endsWith('.')) text += '.';
-    return text + "\n\n" + kPressOkLine + "\n" + kPressAbortLine;
+    return QString::fromStdString(messageWithFullStop(message.toStdString())) + "\n\n" + kPressOkLine + "\n" +
+           kPressAbortLine;
 }
 
 void showErrorDialog(QWidget* parent, const QString& message) {

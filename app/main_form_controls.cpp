@@ -8,8 +8,10 @@
 #include "key_value_grid.h"
 #include "maker_links.h"
 #include "picture_control.h"
+#include "picture_paths.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +78,7 @@ QPushButton* TMainForm::createListButton(const char* name, const QString& captio
 void TMainForm::createControls() {
     setObjectName("MainForm");
     setWindowTitle(kCaption);
+    setWindowIcon(QIcon(pictures::kAppIcon));
     m_controls.push_back(this);
 
     RequestURLEdit = create<QLineEdit>("RequestURLEdit", this);
@@ -116,6 +119,7 @@ void TMainForm::createControls() {
     ContentMemo = create<QPlainTextEdit>("ContentMemo", ContentTab);
     setUpMemo(ContentMemo, Qt::ScrollBarAlwaysOn);
     OpenContentBtn = create<PictureControl>("OpenContentBtn", ContentTab);
+    OpenContentBtn->setPicture(QPixmap(pictures::kOpenContent));
     RequestPageControl->setCurrentWidget(QueryTab);
 
     RequestMethodCombo = create<CompletingCombo>("RequestMethodCombo", this);
@@ -137,12 +141,16 @@ void TMainForm::createControls() {
     NewRequestBtn->setText("New Request");
 
     EmailImage = create<PictureControl>("EmailImage", this);
+    EmailImage->setPicture(QPixmap(pictures::kEmail));
     EmailImage->setToolTip(kEmailHint);
     InfoImage = create<PictureControl>("InfoImage", this);
+    InfoImage->setPicture(QPixmap(pictures::kInfo));
     InfoImage->setToolTip(kMakerSiteAddress);
     SaveImage = create<PictureControl>("SaveImage", this);
+    SaveImage->setPicture(QPixmap(pictures::kSave));
     SaveImage->setToolTip(kSaveHint);
     DocsImage = create<PictureControl>("DocsImage", this);
+    DocsImage->setPicture(QPixmap(pictures::kDocs));
     DocsImage->setToolTip(kDocsPageAddress);
 
     SaveDialog1 = new FileDialog(FileDialog::Kind::Save, this);
