@@ -12,6 +12,7 @@ KeyValueGrid::KeyValueGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     setColumnWidth(0, kKeyColumnWidth);
+    setTabKeyNavigation(false); // Tab leaves the grid instead of walking its cells
     setRow(0, {}, {});
 }
 

@@ -45,7 +45,9 @@ QFont listButtonFont() {
     return font;
 }
 
+// Tab moves on to the next control, as in every other control of the window.
 void setUpMemo(QPlainTextEdit* memo, Qt::ScrollBarPolicy verticalBar) {
+    memo->setTabChangesFocus(true);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(verticalBar);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

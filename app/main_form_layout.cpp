@@ -3,6 +3,8 @@
 
 #include <QGroupBox>
 
+#include <utility>
+
 namespace {
 constexpr QRect kWindowGeometry{712, 84, 565, 705};
 
@@ -45,16 +47,13 @@ constexpr Place kPlaces[] = {
     {"DocsImage", 216, 77, 54, 55},
 };
 
-// Within each parent: the window's row of fields and buttons, each page's "+", "-", group box
-// fields and check list (on the Headers page the value field before the name box).
-constexpr const char* kTabOrder[] = {
-    "RequestURLEdit", "SendRequestBtn", "RequestPageControl",
-    "QueryAddBtn", "QueryDelBtn", "QueryKeyEdit", "QueryValueEdit", "QueryCheckList",
-    "HeaderAddBtn", "HeaderDelBtn", "HeaderValueEdit", "HeaderKeyCombo", "HeaderCheckList",
-    "ContentMemo",
-    "RequestMethodCombo", "ResponsePageControl",
-    "RawResponseMemo", "JsonTreeView", "HeaderResValueEditor",
-    "NewRequestBtn",
+// Tab follows creation order, which is the tab order everywhere except on the two list pages: there
+// "+" and "-" come before the group box's fields. Each pair puts its second control right after its
+// first; compound controls (page controls, combo boxes, lists) keep their creation place, as Qt
+// misplaces their inner widgets when they are moved.
+constexpr std::pair<const char*, const char*> kTabOrderMoves[] = {
+    {"QueryDelBtn", "QueryKeyEdit"},   {"QueryKeyEdit", "QueryValueEdit"},
+    {"HeaderDelBtn", "HeaderValueEdit"}, {"HeaderValueEdit", "HeaderKeyCombo"},
 };
 } // namespace
 
@@ -66,12 +65,8 @@ void TMainForm::layOutControls() {
         const QPoint clientOrigin = control->parentWidget()->contentsRect().topLeft();
         control->setGeometry(QRect(place.left, place.top, place.width, place.height).translated(clientOrigin));
     }
-    QWidget* previous = nullptr;
-    for (const char* name : kTabOrder) {
-        auto* control = findChild<QWidget*>(name);
-        if (previous) setTabOrder(previous, control);
-        previous = control;
-    }
+    for (const auto& [first, second] : kTabOrderMoves)
+        setTabOrder(findChild<QWidget*>(first), findChild<QWidget*>(second));
     setFixedSize(kWindowGeometry.size());
     // setGeometry places the client area; move() would place the frame.
     setGeometry(kWindowGeometry);

@@ -11,6 +11,7 @@ public:
     explicit PictureControl(QWidget* parent);
 
     void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
 
 signals:
     void clicked();
