@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SafeApplication app(argc, argv);
     QApplication::setApplicationName("Quovix");
     ::testing::InitGoogleTest(&argc, argv);
