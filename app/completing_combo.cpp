@@ -3,31 +3,30 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 // The combo shows this many entries in its drop-down before it scrolls.
 constexpr int kVisibleEntries = 8;
 
-// Keys of the U.S. layout that complete: letters, main-keyboard digits and the punctuation keys
-// ; = , . / ` [ \ ] ' (with or without Shift, so their shifted symbols count as well). The minus
-// key, the space bar and every editing or cursor key never complete.
+// Keys of the U.S. layout that complete besides letters and digits: the punctuation keys
+// ; = , . / ` [ \ ] ' and, as Shift does not matter, the symbols of those keys and of the digits
+// when shifted. The minus key, the space bar and every editing or cursor key never complete.
+constexpr Qt::Key kPunctuationKeys[] = {
+    Qt::Key_Semicolon,   Qt::Key_Colon,        Qt::Key_Equal,       Qt::Key_Plus,       Qt::Key_Comma,
+    Qt::Key_Less,        Qt::Key_Period,       Qt::Key_Greater,     Qt::Key_Slash,      Qt::Key_Question,
+    Qt::Key_QuoteLeft,   Qt::Key_AsciiTilde,   Qt::Key_BracketLeft, Qt::Key_BraceLeft,  Qt::Key_Backslash,
+    Qt::Key_Bar,         Qt::Key_BracketRight, Qt::Key_BraceRight,  Qt::Key_Apostrophe, Qt::Key_QuoteDbl,
+    Qt::Key_Exclam,      Qt::Key_At,           Qt::Key_NumberSign,  Qt::Key_Dollar,     Qt::Key_Percent,
+    Qt::Key_AsciiCircum, Qt::Key_Ampersand,    Qt::Key_Asterisk,    Qt::Key_ParenLeft,  Qt::Key_ParenRight,
+};
+
 bool isCompletionKey(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return true;
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return true;
-    switch (key) {
-    // the shifted digits ! @ # $ % ^ & * ( )
-    case Qt::Key_Exclam: case Qt::Key_At: case Qt::Key_NumberSign: case Qt::Key_Dollar:
-    case Qt::Key_Percent: case Qt::Key_AsciiCircum: case Qt::Key_Ampersand: case Qt::Key_Asterisk:
-    case Qt::Key_ParenLeft: case Qt::Key_ParenRight:
-    // the punctuation keys and their shifted symbols
-    case Qt::Key_Semicolon: case Qt::Key_Colon: case Qt::Key_Equal: case Qt::Key_Plus:
-    case Qt::Key_Comma: case Qt::Key_Less: case Qt::Key_Period: case Qt::Key_Greater:
-    case Qt::Key_Slash: case Qt::Key_Question: case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde:
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: case Qt::Key_Backslash: case Qt::Key_Bar:
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kPunctuationKeys), std::end(kPunctuationKeys), key) !=
+           std::end(kPunctuationKeys);
 }
 
 bool completes(const QKeyEvent& event) {

@@ -17,8 +17,7 @@ void showErrorDialog(QWidget* parent, const QString& message);
 
 // Runs one event handler. A failure that escapes it goes to the error dialog and goes no further, so no
 // exception unwinds through Qt's frames.
-template <class Handler>
-void runHandler(QWidget* dialogParent, Handler&& handler) {
+template <class Handler> void runHandler(QWidget* dialogParent, Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& failure) {

@@ -30,9 +30,10 @@ private:
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
-        std::printf("first-paint-us=%lld maxrss-kb=%ld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-                    usage.ru_maxrss);
+        std::printf(
+            "first-paint-us=%lld maxrss-kb=%ld\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+            usage.ru_maxrss);
         std::fflush(stdout);
         QCoreApplication::quit();
     }

@@ -21,7 +21,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
 void TMainForm::connectHandlers() {
     const auto bind = [this](auto* control, auto signal, void (TMainForm::*handler)()) {
-        connect(control, signal, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+        connect(control, signal, this,
+                [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
     };
     bind(SendRequestBtn, &QPushButton::clicked, &TMainForm::SendRequestBtnClick);
     bind(NewRequestBtn, &QPushButton::clicked, &TMainForm::NewRequestBtnClick);

@@ -109,8 +109,7 @@ private:
     void layOutControls();
     void connectHandlers();
 
-    template <class Control, class Parent>
-    Control* create(const char* name, Parent* parent);
+    template <class Control, class Parent> Control* create(const char* name, Parent* parent);
     QWidget* createPage(QTabWidget* pageControl, const char* name, const QString& caption);
     QPushButton* createListButton(const char* name, const QString& caption, QWidget* page);
 

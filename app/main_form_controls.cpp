@@ -26,13 +26,44 @@ const QString kCaption = "Quovix - Simple API Testing";
 const QStringList kMethods = {"GET", "POST", "HEAD", "PUT ", "PATCH", "DELETE"};
 
 // Not sorted; the tab characters, blanks and the final empty entry are part of the list.
-const QStringList kHeaderNames = {
-    "A-IM", "Accept", "Accept-Charset", "Accept-Datetime", "Accept-Encoding", "Accept-Language",
-    "Access-Control-Request-Method,Access-Control-Request-Headers", "Authorization\t", "Cache-Control\t",
-    "Connection", "Content-Encoding", "Content-Length", "Content-MD5", "Content-Type", "Cookie", "Date",
-    "Expect", "Forwarded", "From", "Host", "HTTP2-Settings ", "If-Match", "If-Modified-Since",
-    "If-None-Match", "If-Range", "If-Unmodified-Since", "Max-Forwards", "Origin", "Pragma", "Prefer",
-    "Proxy-Authorization", "Range", "Referer", "TE", "Trailer", "Transfer-Encoding", "User-Agent", ""};
+const QStringList kHeaderNames = {"A-IM",
+                                  "Accept",
+                                  "Accept-Charset",
+                                  "Accept-Datetime",
+                                  "Accept-Encoding",
+                                  "Accept-Language",
+                                  "Access-Control-Request-Method,Access-Control-Request-Headers",
+                                  "Authorization\t",
+                                  "Cache-Control\t",
+                                  "Connection",
+                                  "Content-Encoding",
+                                  "Content-Length",
+                                  "Content-MD5",
+                                  "Content-Type",
+                                  "Cookie",
+                                  "Date",
+                                  "Expect",
+                                  "Forwarded",
+                                  "From",
+                                  "Host",
+                                  "HTTP2-Settings ",
+                                  "If-Match",
+                                  "If-Modified-Since",
+                                  "If-None-Match",
+                                  "If-Range",
+                                  "If-Unmodified-Since",
+                                  "Max-Forwards",
+                                  "Origin",
+                                  "Pragma",
+                                  "Prefer",
+                                  "Proxy-Authorization",
+                                  "Range",
+                                  "Referer",
+                                  "TE",
+                                  "Trailer",
+                                  "Transfer-Encoding",
+                                  "User-Agent",
+                                  ""};
 
 const QString kEmailHint = "Send an eMail";
 const QString kSaveHint = "Save Raw Response to File.";
@@ -54,8 +85,7 @@ void setUpMemo(QPlainTextEdit* memo, Qt::ScrollBarPolicy verticalBar) {
 }
 } // namespace
 
-template <class Control, class Parent>
-Control* TMainForm::create(const char* name, Parent* parent) {
+template <class Control, class Parent> Control* TMainForm::create(const char* name, Parent* parent) {
     auto* control = new Control(parent);
     control->setObjectName(name);
     m_controls.push_back(control);

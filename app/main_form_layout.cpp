@@ -52,8 +52,10 @@ constexpr Place kPlaces[] = {
 // first; compound controls (page controls, combo boxes, lists) keep their creation place, as Qt
 // misplaces their inner widgets when they are moved.
 constexpr std::pair<const char*, const char*> kTabOrderMoves[] = {
-    {"QueryDelBtn", "QueryKeyEdit"},   {"QueryKeyEdit", "QueryValueEdit"},
-    {"HeaderDelBtn", "HeaderValueEdit"}, {"HeaderValueEdit", "HeaderKeyCombo"},
+    {"QueryDelBtn", "QueryKeyEdit"},
+    {"QueryKeyEdit", "QueryValueEdit"},
+    {"HeaderDelBtn", "HeaderValueEdit"},
+    {"HeaderValueEdit", "HeaderKeyCombo"},
 };
 } // namespace
 
@@ -63,7 +65,8 @@ void TMainForm::layOutControls() {
         // Group boxes come first in the table, so their own size, and with it their client area, is set
         // before their children are placed.
         const QPoint clientOrigin = control->parentWidget()->contentsRect().topLeft();
-        control->setGeometry(QRect(place.left, place.top, place.width, place.height).translated(clientOrigin));
+        control->setGeometry(
+            QRect(place.left, place.top, place.width, place.height).translated(clientOrigin));
     }
     for (const auto& [first, second] : kTabOrderMoves)
         setTabOrder(findChild<QWidget*>(first), findChild<QWidget*>(second));

@@ -24,7 +24,8 @@ void PictureControl::mousePressEvent(QMouseEvent* event) {
 
 // A click is a left press and release both inside the control, as with a button.
 void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click) emit clicked();
 }

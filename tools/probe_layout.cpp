@@ -36,7 +36,8 @@ QTabWidget* pageControlOf(const QWidget* widget) {
 
 QStringList comboItems(const QComboBox* combo) {
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
     return items;
 }
 
@@ -66,9 +67,11 @@ Fields fieldsOf(const QObject* control) {
         fields.text = memo->toPlainText();
         fields.placeholder = memo->placeholderText();
     } else if (const auto* list = qobject_cast<const CheckList*>(widget)) {
-        for (int i = 0; i < list->count(); ++i) fields.items.append(list->item(i)->text());
+        for (int i = 0; i < list->count(); ++i)
+            fields.items.append(list->item(i)->text());
     } else if (const auto* grid = qobject_cast<const KeyValueGrid*>(widget)) {
-        for (int i = 0; i < grid->columnCount(); ++i) fields.columns.append(grid->horizontalHeaderItem(i)->text());
+        for (int i = 0; i < grid->columnCount(); ++i)
+            fields.columns.append(grid->horizontalHeaderItem(i)->text());
     } else if (const auto* bar = qobject_cast<const QStatusBar*>(widget)) {
         fields.text = bar->currentMessage();
     }
@@ -113,7 +116,8 @@ std::string lineFor(const QObject* control) {
     std::string line = escapeProbeField(control->objectName().toStdString());
     line += '\t';
     line += escapeProbeField(parentName(control).toStdString());
-    for (const QString& number : geometryOf(control)) line += '\t' + number.toStdString();
+    for (const QString& number : geometryOf(control))
+        line += '\t' + number.toStdString();
     const Fields fields = fieldsOf(control);
     addField(line, "text", fields.text);
     addField(line, "placeholder", fields.placeholder);
@@ -138,6 +142,7 @@ int runLayoutProbe(const std::vector<std::string>& args) {
     TMainForm window;
     window.show();
     QApplication::processEvents();
-    for (const QObject* control : window.controlsInCreationOrder()) std::printf("%s\n", lineFor(control).c_str());
+    for (const QObject* control : window.controlsInCreationOrder())
+        std::printf("%s\n", lineFor(control).c_str());
     return 0;
 }

@@ -65,7 +65,8 @@ TEST_F(ComboCompletion, CompletesToTheFirstEntryInItsOwnCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QComboBox* combo = c.headerBox ? static_cast<QComboBox*>(form.HeaderKeyCombo) : form.RequestMethodCombo;
+        QComboBox* combo =
+            c.headerBox ? static_cast<QComboBox*>(form.HeaderKeyCombo) : form.RequestMethodCombo;
         form.RequestPageControl->setCurrentWidget(form.HeaderTab);
         combo->setFocus();
         combo->lineEdit()->clear();

@@ -14,7 +14,8 @@
 #include <stdexcept>
 
 namespace {
-const QString kButtonLines = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+const QString kButtonLines =
+    "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
 void throwParseFailure() {
     throw QuovixError(ErrorKind::EJSONParser, "Unexpected <b>character</b>");

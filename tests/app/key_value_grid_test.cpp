@@ -11,7 +11,8 @@ using Rows = std::vector<std::pair<QString, QString>>;
 
 Rows rowsOf(const KeyValueGrid& grid) {
     Rows rows;
-    for (int r = 0; r < grid.rowCount(); ++r) rows.emplace_back(grid.item(r, 0)->text(), grid.item(r, 1)->text());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows.emplace_back(grid.item(r, 0)->text(), grid.item(r, 1)->text());
     return rows;
 }
 } // namespace

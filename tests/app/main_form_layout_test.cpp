@@ -22,13 +22,44 @@
 
 namespace {
 const QStringList kMethods = {"GET", "POST", "HEAD", "PUT ", "PATCH", "DELETE"};
-const QStringList kHeaderNames = {
-    "A-IM", "Accept", "Accept-Charset", "Accept-Datetime", "Accept-Encoding", "Accept-Language",
-    "Access-Control-Request-Method,Access-Control-Request-Headers", "Authorization\t", "Cache-Control\t",
-    "Connection", "Content-Encoding", "Content-Length", "Content-MD5", "Content-Type", "Cookie", "Date",
-    "Expect", "Forwarded", "From", "Host", "HTTP2-Settings ", "If-Match", "If-Modified-Since",
-    "If-None-Match", "If-Range", "If-Unmodified-Since", "Max-Forwards", "Origin", "Pragma", "Prefer",
-    "Proxy-Authorization", "Range", "Referer", "TE", "Trailer", "Transfer-Encoding", "User-Agent", ""};
+const QStringList kHeaderNames = {"A-IM",
+                                  "Accept",
+                                  "Accept-Charset",
+                                  "Accept-Datetime",
+                                  "Accept-Encoding",
+                                  "Accept-Language",
+                                  "Access-Control-Request-Method,Access-Control-Request-Headers",
+                                  "Authorization\t",
+                                  "Cache-Control\t",
+                                  "Connection",
+                                  "Content-Encoding",
+                                  "Content-Length",
+                                  "Content-MD5",
+                                  "Content-Type",
+                                  "Cookie",
+                                  "Date",
+                                  "Expect",
+                                  "Forwarded",
+                                  "From",
+                                  "Host",
+                                  "HTTP2-Settings ",
+                                  "If-Match",
+                                  "If-Modified-Since",
+                                  "If-None-Match",
+                                  "If-Range",
+                                  "If-Unmodified-Since",
+                                  "Max-Forwards",
+                                  "Origin",
+                                  "Pragma",
+                                  "Prefer",
+                                  "Proxy-Authorization",
+                                  "Range",
+                                  "Referer",
+                                  "TE",
+                                  "Trailer",
+                                  "Transfer-Encoding",
+                                  "User-Agent",
+                                  ""};
 
 constexpr int kNoTabStop = -1;
 constexpr QRect kPageArea{}; // a tab page fills its page control's page area
@@ -80,9 +111,29 @@ const Row kLayout[] = {
     {"HeaderResValueEditor", "KeyValueGrid", "ResHeaderTab", {8, 8, 512, 192}, 0},
     {"NewRequestBtn", "QPushButton", "MainForm", {280, 72, 120, 48}, 6, "New Request"},
     {"EmailImage", "PictureControl", "MainForm", {16, 72, 58, 56}, kNoTabStop, "", "", "Send an eMail"},
-    {"InfoImage", "PictureControl", "MainForm", {80, 77, 53, 51}, kNoTabStop, "", "", "https://quovix.example/en/"},
-    {"SaveImage", "PictureControl", "MainForm", {145, 77, 56, 51}, kNoTabStop, "", "", "Save Raw Response to File."},
-    {"DocsImage", "PictureControl", "MainForm", {216, 77, 54, 55}, kNoTabStop, "", "",
+    {"InfoImage",
+     "PictureControl",
+     "MainForm",
+     {80, 77, 53, 51},
+     kNoTabStop,
+     "",
+     "",
+     "https://quovix.example/en/"},
+    {"SaveImage",
+     "PictureControl",
+     "MainForm",
+     {145, 77, 56, 51},
+     kNoTabStop,
+     "",
+     "",
+     "Save Raw Response to File."},
+    {"DocsImage",
+     "PictureControl",
+     "MainForm",
+     {216, 77, 54, 55},
+     kNoTabStop,
+     "",
+     "",
      "https://quovix.example/en/docs/simple-api-testing/"},
     {"SaveDialog1", "FileDialog", "MainForm", {}, kNoTabStop},
     {"OpenDialog1", "FileDialog", "MainForm", {}, kNoTabStop},
@@ -115,7 +166,8 @@ QString placeholderOf(const QWidget* widget) {
 QString namedOwner(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         const QString name = widget->objectName();
-        if (std::any_of(std::begin(kLayout), std::end(kLayout), [&](const Row& row) { return name == row.name; }))
+        if (std::any_of(std::begin(kLayout), std::end(kLayout),
+                        [&](const Row& row) { return name == row.name; }))
             return name;
     }
     return "(none)";
@@ -184,7 +236,8 @@ TEST_F(MainFormLayout, EveryControlAsTheTableSays) {
         if (row.items) {
             const auto* combo = qobject_cast<const QComboBox*>(widget);
             QStringList items;
-            for (int k = 0; k < combo->count(); ++k) items.append(combo->itemText(k));
+            for (int k = 0; k < combo->count(); ++k)
+                items.append(combo->itemText(k));
             EXPECT_EQ(items, *row.items);
         }
     }
@@ -212,7 +265,8 @@ TEST_F(MainFormLayout, TabVisitsEachParentsControlsInTabOrder) {
     const struct {
         const char* requestPage;
         const char* responsePage;
-    } states[] = {{"QueryTab", "RawResponseTab"}, {"HeaderTab", "JsonResponseTab"}, {"ContentTab", "ResHeaderTab"}};
+    } states[] = {
+        {"QueryTab", "RawResponseTab"}, {"HeaderTab", "JsonResponseTab"}, {"ContentTab", "ResHeaderTab"}};
     for (const auto& state : states) {
         SCOPED_TRACE(state.requestPage);
         form.RequestPageControl->setCurrentWidget(form.findChild<QWidget*>(state.requestPage));
@@ -239,8 +293,10 @@ TEST_F(MainFormLayout, StartsAsTheUserFirstSeesIt) {
     EXPECT_EQ(form.QueryCheckList->count(), 0);
     EXPECT_EQ(form.HeaderCheckList->count(), 0);
     EXPECT_EQ(form.JsonTreeView->model() ? form.JsonTreeView->model()->rowCount() : 0, 0);
-    EXPECT_TRUE(form.queryList().count() == 0 && form.headerList().count() == 0 && form.queryString().empty());
-    for (QComboBox* combo : {static_cast<QComboBox*>(form.RequestMethodCombo), static_cast<QComboBox*>(form.HeaderKeyCombo)})
+    EXPECT_TRUE(form.queryList().count() == 0 && form.headerList().count() == 0 &&
+                form.queryString().empty());
+    for (QComboBox* combo :
+         {static_cast<QComboBox*>(form.RequestMethodCombo), static_cast<QComboBox*>(form.HeaderKeyCombo)})
         EXPECT_EQ(combo->maxVisibleItems(), 8);
 }
 
@@ -272,8 +328,11 @@ TEST_F(MainFormLayout, PicturesShowAtNaturalSizeAndClickAnywhere) {
     const struct {
         PictureControl* picture;
         QSize imageSize;
-    } pictures[] = {{form.OpenContentBtn, {16, 16}}, {form.EmailImage, {48, 48}}, {form.InfoImage, {48, 48}},
-                    {form.SaveImage, {48, 48}}, {form.DocsImage, {48, 48}}};
+    } pictures[] = {{form.OpenContentBtn, {16, 16}},
+                    {form.EmailImage, {48, 48}},
+                    {form.InfoImage, {48, 48}},
+                    {form.SaveImage, {48, 48}},
+                    {form.DocsImage, {48, 48}}};
     form.RequestPageControl->setCurrentWidget(form.ContentTab);
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.picture->objectName().toStdString());
@@ -287,7 +346,8 @@ TEST_F(MainFormLayout, PicturesShowAtNaturalSizeAndClickAnywhere) {
 
         int clicks = 0;
         QObject::connect(p.picture, &PictureControl::clicked, [&clicks] { ++clicks; });
-        QTest::mouseClick(p.picture, Qt::LeftButton, {}, QPoint(p.picture->width() - 1, p.picture->height() - 1));
+        QTest::mouseClick(p.picture, Qt::LeftButton, {},
+                          QPoint(p.picture->width() - 1, p.picture->height() - 1));
         EXPECT_EQ(clicks, 1) << "the transparent corner reacts too";
         EXPECT_EQ(p.picture->focusPolicy(), Qt::NoFocus);
     }

@@ -9,13 +9,15 @@
 namespace {
 QStringList linesOf(const CheckList* list) {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines.append(list->item(i)->text());
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
     return lines;
 }
 
 std::vector<std::string> entriesOf(const EntryList& list) {
     std::vector<std::string> entries;
-    for (std::size_t i = 0; i < list.count(); ++i) entries.push_back(list.at(i));
+    for (std::size_t i = 0; i < list.count(); ++i)
+        entries.push_back(list.at(i));
     return entries;
 }
 
@@ -97,7 +99,8 @@ TEST_F(QueryAndHeaderLists, AddWithAnEmptyFieldChangesNothing) {
 }
 
 TEST_F(QueryAndHeaderLists, RemoveTakesTheSelectedLineAndKeepsTheOtherTicks) {
-    for (const char* key : {"a", "b", "c", "d"}) addQuery(key, "1");
+    for (const char* key : {"a", "b", "c", "d"})
+        addQuery(key, "1");
     tickQueryLine(1);
     tickQueryLine(3);
     const struct {
@@ -106,7 +109,10 @@ TEST_F(QueryAndHeaderLists, RemoveTakesTheSelectedLineAndKeepsTheOtherTicks) {
         std::vector<std::string> entries;
         TickStates ticks;
     } steps[] = {
-        {"no selection removes nothing", std::nullopt, {"a=1", "b=1", "c=1", "d=1"}, {false, true, false, true}},
+        {"no selection removes nothing",
+         std::nullopt,
+         {"a=1", "b=1", "c=1", "d=1"},
+         {false, true, false, true}},
         {"a middle line", 2, {"a=1", "b=1", "d=1"}, {false, true, true}},
         {"the first line", 0, {"b=1", "d=1"}, {true, true}},
         {"the last line", 1, {"b=1"}, {true}},
@@ -123,7 +129,8 @@ TEST_F(QueryAndHeaderLists, RemoveTakesTheSelectedLineAndKeepsTheOtherTicks) {
 }
 
 TEST_F(QueryAndHeaderLists, EntryAddedAfterARemovalKeepsItsOwnTick) {
-    for (const char* key : {"a", "b", "c"}) addQuery(key, "1");
+    for (const char* key : {"a", "b", "c"})
+        addQuery(key, "1");
     tickQueryLine(2);
     removeQueryLine(0);
     addQuery("e", "5");

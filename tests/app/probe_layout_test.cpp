@@ -36,9 +36,11 @@ TEST(ProbeLayout, PrintsEveryControlWithEscapedFields) {
     };
     for (const QStringList& parts : expected) {
         SCOPED_TRACE(parts.first().toStdString());
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(parts.first()); });
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.startsWith(parts.first()); });
         ASSERT_NE(line, lines.end());
-        for (const QString& part : parts) EXPECT_TRUE(line->contains(part)) << line->toStdString();
+        for (const QString& part : parts)
+            EXPECT_TRUE(line->contains(part)) << line->toStdString();
     }
     EXPECT_TRUE(lines.filter("HeaderKeyCombo").first().endsWith("User-Agent|")) << "the empty last entry";
     EXPECT_TRUE(lines.last().startsWith("OpenDialog1\t"));

@@ -34,7 +34,8 @@ private:
         if (!box || box == m_current) return;
         m_current = box;
         Seen seen{box->windowTitle(), box->text(), box->icon(), box->textFormat(), {}, {}, {}};
-        for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons.append(button->text());
         if (box->defaultButton()) seen.defaultButton = box->defaultButton()->text();
         if (box->escapeButton()) seen.escapeButton = box->escapeButton()->text();
         m_seen.append(seen);
