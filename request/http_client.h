@@ -1,6 +1,7 @@
 #pragma once
 
 #include "response.h"
+#include "wait_limits.h"
 
 #include <QByteArray>
 
@@ -8,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
+class ByteStream;
+
 // One HTTP/1.1 exchange per client, carried out synchronously by perform().
 // Failures are QuovixError with the kinds and messages the user sees.
 class HttpClient {
 public:
     HttpClient();
+    // Tests shorten the waits; the program uses the defaults of program_limits.h.
+    explicit HttpClient(const WaitLimits& limits);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -22,13 +27,18 @@ public:
     void addRequestHeader(std::string_view name, std::string_view value);
     // The bytes sent after the head; the caller keeps them alive until perform returns.
     void setRequestBody(std::string_view body);
-    // Connects, sends, reads the whole answer and appends the body to `body`.
+    // Connects, sends, reads the whole answer and appends the body to `body`. GET sends
+    // neither the added headers nor the body; every other method (upper-cased on the
+    // request line) sends both, as POST does.
     void perform(std::string_view method, std::string_view urlText, QByteArray& body);
 
     // Valid after perform; after a failure, what had arrived before it.
     const Response& response() const { return m_response; }
 
 private:
+    void readResponse(ByteStream& stream, QByteArray& body);
+
+    WaitLimits m_limits;
     std::vector<std::string> m_requestHeaders;
     std::string_view m_requestBody;
     Response m_response;

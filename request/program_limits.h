@@ -16,4 +16,25 @@ inline constexpr std::size_t kReadBlockSize = 4096;
 // A chunk size above this fails the exchange ("Chunk too big"): 2^60 - 1.
 inline constexpr std::uint64_t kMaxChunkSize = (std::uint64_t{1} << 60) - 1;
 
+// The exchange blocks the window, so a server must not hold it for ever. A TLS handshake is
+// a few small messages; 30 s covers a slow network many times over.
+inline constexpr std::chrono::milliseconds kTlsHandshakeTimeout{30000};
+
+// Silence while sending or while waiting for or reading the answer: long enough for a server
+// that computes before it answers, short enough that a dead peer frees the window.
+inline constexpr std::chrono::milliseconds kSilenceLimit{30000};
+
+// A server dripping a byte now and then never falls silent; an answer that brings fewer than
+// kSlowAnswerMinimum bytes in kSlowAnswerWindow is given up. Any real network moves 1 KB a minute.
+inline constexpr std::chrono::milliseconds kSlowAnswerWindow{60000};
+inline constexpr std::size_t kSlowAnswerMinimum = 1024;
+
+// Content-Length comes from the server: memory is reserved up front for at most this much,
+// so a lying header cannot claim memory before bytes arrive; beyond it the buffer grows.
+inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
+
+// Body buffers from this size on ask for transparent huge pages: first touch of fresh 4 KiB
+// pages caps download speed far below the network's.
+inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{4} << 20;
+
 } // namespace limits

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "body_buffer.h"
+#include "response.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads an HTTP/1.1 answer from bytes alone, block by block as they arrive, into a
+// Response (emptied first) and the caller's body buffer, which it appends to. feed() answers NeedMore or
+// Complete and throws QuovixError (EHTTPClient) for a malformed answer; finish() tells it the connection has
+// closed, which is never a failure. What has arrived stays in the Response after a failure.
+class ResponseReader {
+public:
+    enum class Progress { NeedMore, Complete };
+
+    ResponseReader(Response& response, QByteArray& body);
+
+    // The most the next block may hold: a body with a length is not read beyond it.
+    std::size_t nextBlockSize() const;
+    // One block as it arrived; block boundaries matter only for the bytes after the head.
+    Progress feed(std::string_view block);
+    void finish();
+    bool complete() const { return m_stage == Stage::Done; }
+
+    // A body of known length or one read to the close can be received straight into the
+    // body buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
+    std::size_t directBodyRoom() const;
+    char* bodyRoom(std::size_t size) { return m_body.room(size); }
+    Progress bodyReceived(std::size_t size);
+
+private:
+    enum class Stage {
+        StatusLine,
+        HeaderLines,
+        LengthBody,
+        CloseBody,
+        ChunkSize,
+        ChunkExtension,
+        ChunkData,
+        ChunkDataCr,
+        ChunkDataLf,
+        Done
+    };
+
+    std::string_view takeLine(std::string_view block, bool& lineComplete);
+    std::string_view readHead(std::string_view block);
+    std::string_view readChunked(std::string_view block);
+    void readStatusLine(std::string_view line);
+    std::string_view startBody(std::string_view firstBytes);
+    void appendBody(std::string_view bytes);
+    Progress progress() const { return complete() ? Progress::Complete : Progress::NeedMore; }
+
+    Response& m_response;
+    BodyBuffer m_body;
+    Stage m_stage = Stage::StatusLine;
+    std::string m_line;              // the head line being collected, without its CR LF
+    std::int64_t m_bodyLength = -1;  // Content-Length once known
+    std::int64_t m_bodyReceived = 0; // body bytes appended by this reader
+    std::uint64_t m_chunkLeft = 0;   // chunk size being read, then its bytes still to come
+};

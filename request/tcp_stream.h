@@ -1,0 +1,47 @@
+#pragma once
+
+#include "byte_stream.h"
+#include "wait_limits.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A TCP connection to an IPv4 peer: the only place with socket calls. Every wait is
+// bounded by the WaitLimits; running out of one is a failure with its own message.
+class TcpStream : public ByteStream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Resolves `host` (IPv4, first address) and connects within limits.connect.
+    // `peerName` ("host:port") names the peer in failure messages.
+    TcpStream(const std::string& host, std::uint16_t port, std::string peerName, const WaitLimits& limits);
+    ~TcpStream() override;
+    TcpStream(const TcpStream&) = delete;
+    TcpStream& operator=(const TcpStream&) = delete;
+
+    std::size_t readSome(char* data, std::size_t size) override;
+    void writeAll(std::string_view bytes) override;
+
+    // For a TLS layer on top, which reads and writes the socket itself.
+    int socket() const { return m_socket; }
+    const std::string& peerName() const { return m_peerName; }
+    // Waits until the socket is readable (writable): at most the silence limit, and for reading
+    // not past the end of the slow-answer window. Throws when the wait runs out.
+    void waitToRead();
+    void waitToWrite();
+    // Waits for `events` (poll flags) until `deadline`; false when it passes first.
+    bool waitUntil(short events, Clock::time_point deadline);
+    // Answer bytes received, counted against the slow-answer window.
+    void noteReceived(std::size_t size);
+
+private:
+    void connectTo(std::uint32_t address, std::uint16_t port);
+
+    int m_socket = -1;
+    std::string m_peerName;
+    WaitLimits m_limits;
+    std::optional<Clock::time_point> m_windowStart; // from the first wait for the answer
+    std::size_t m_windowBytes = 0;
+};

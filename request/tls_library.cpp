@@ -1,0 +1,92 @@
+#include "tls_library.h"
+
+#include "errors.h"
+
+#include <dlfcn.h>
+
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kCannotLoad = "Could not initialize OpenSSL library";
+
+struct LoaderState {
+    std::string sslFile = "libssl.so.3";
+    std::string cryptoFile = "libcrypto.so.3";
+    std::optional<TlsLibrary> loaded;
+};
+
+LoaderState& loaderState() {
+    static LoaderState state;
+    return state;
+}
+
+class SymbolFinder {
+public:
+    SymbolFinder(void* ssl, void* crypto) : m_ssl(ssl), m_crypto(crypto) {}
+    bool complete() const { return m_complete; }
+
+    template <typename Function> void fromSsl(Function& slot, const char* name) { find(m_ssl, slot, name); }
+    template <typename Function> void fromCrypto(Function& slot, const char* name) {
+        find(m_crypto, slot, name);
+    }
+
+private:
+    template <typename Function> void find(void* library, Function& slot, const char* name) {
+        slot = reinterpret_cast<Function>(::dlsym(library, name));
+        m_complete = m_complete && slot != nullptr;
+    }
+
+    void* m_ssl;
+    void* m_crypto;
+    bool m_complete = true;
+};
+
+std::optional<TlsLibrary> resolveSymbols(void* ssl, void* crypto) {
+    TlsLibrary library{};
+    SymbolFinder finder(ssl, crypto);
+    finder.fromSsl(library.clientMethod, "TLS_client_method");
+    finder.fromSsl(library.contextNew, "SSL_CTX_new");
+    finder.fromSsl(library.contextFree, "SSL_CTX_free");
+    finder.fromSsl(library.contextUseDefaultRoots, "SSL_CTX_set_default_verify_paths");
+    finder.fromSsl(library.contextSetVerify, "SSL_CTX_set_verify");
+    finder.fromSsl(library.contextSetOptions, "SSL_CTX_set_options");
+    finder.fromSsl(library.sslNew, "SSL_new");
+    finder.fromSsl(library.sslFree, "SSL_free");
+    finder.fromSsl(library.sslSetSocket, "SSL_set_fd");
+    finder.fromSsl(library.sslControl, "SSL_ctrl");
+    finder.fromSsl(library.sslVerifyParameters, "SSL_get0_param");
+    finder.fromSsl(library.sslConnect, "SSL_connect");
+    finder.fromSsl(library.sslRead, "SSL_read");
+    finder.fromSsl(library.sslWrite, "SSL_write");
+    finder.fromSsl(library.sslError, "SSL_get_error");
+    finder.fromSsl(library.sslShutdown, "SSL_shutdown");
+    finder.fromCrypto(library.verifyHostName, "X509_VERIFY_PARAM_set1_host");
+    finder.fromCrypto(library.verifyIpAddress, "X509_VERIFY_PARAM_set1_ip_asc");
+    finder.fromCrypto(library.clearErrors, "ERR_clear_error");
+    if (!finder.complete()) return std::nullopt;
+    return library;
+}
+
+} // namespace
+
+const TlsLibrary& loadTlsLibrary() {
+    LoaderState& state = loaderState();
+    if (state.loaded) return *state.loaded;
+    void* crypto = ::dlopen(state.cryptoFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* ssl = crypto ? ::dlopen(state.sslFile.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (ssl) state.loaded = resolveSymbols(ssl, crypto);
+    if (!state.loaded) {
+        if (ssl) ::dlclose(ssl);
+        if (crypto) ::dlclose(crypto);
+        throw QuovixError(ErrorKind::EInOutError, std::string(kCannotLoad));
+    }
+    return *state.loaded;
+}
+
+void setTlsLibraryFiles(std::string sslFile, std::string cryptoFile) {
+    LoaderState& state = loaderState();
+    state.sslFile = std::move(sslFile);
+    state.cryptoFile = std::move(cryptoFile);
+    state.loaded.reset();
+}

@@ -1,0 +1,158 @@
+#include "tls_stream.h"
+
+#include "errors.h"
+#include "message_text.h"
+#include "tcp_stream.h"
+#include "tls_library.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr std::string_view kConnectFailed = "Connect to %s failed.";
+constexpr std::string_view kHandshakeTimedOut = "TLS handshake with %s timed out.";
+constexpr std::string_view kReadFailed = "Error reading data from socket";
+constexpr std::string_view kWriteFailed = "Stream write error";
+
+bool isIPv4Address(const std::string& host) {
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1;
+}
+
+} // namespace
+
+TlsStream::SigpipeBlock::SigpipeBlock() {
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &sigpipe, &m_previousMask);
+    sigset_t pending;
+    ::sigpending(&pending);
+    m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+}
+
+TlsStream::SigpipeBlock::~SigpipeBlock() {
+    sigset_t pending;
+    ::sigpending(&pending);
+    if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+        sigset_t sigpipe;
+        sigemptyset(&sigpipe);
+        sigaddset(&sigpipe, SIGPIPE);
+        const timespec noWait{};
+        ::sigtimedwait(&sigpipe, nullptr, &noWait);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+}
+
+TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host,
+                     const WaitLimits& limits)
+    : m_tcp(tcp), m_library(library) {
+    try {
+        handshake(host, limits);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+TlsStream::~TlsStream() {
+    release();
+}
+
+void TlsStream::release() {
+    if (m_ssl && m_open) {
+        m_library.clearErrors();
+        m_library.sslShutdown(m_ssl); // one close_notify, not waited for
+    }
+    if (m_ssl) m_library.sslFree(m_ssl);
+    if (m_context) m_library.contextFree(m_context);
+    m_ssl = nullptr;
+    m_context = nullptr;
+}
+
+void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
+    const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
+    const auto failed = [this] {
+        return QuovixError(ErrorKind::ESocketError, fillMessage(kConnectFailed, {m_tcp.peerName()}));
+    };
+    m_context = m_library.contextNew(m_library.clientMethod());
+    if (!m_context || m_library.contextUseDefaultRoots(m_context) != 1) throw failed();
+    m_library.contextSetVerify(m_context, SSL_VERIFY_PEER, nullptr);
+    // Servers that close without close_notify are common; the framing decides completeness.
+    m_library.contextSetOptions(m_context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    m_ssl = m_library.sslNew(m_context);
+    if (!m_ssl || m_library.sslSetSocket(m_ssl, m_tcp.socket()) != 1) throw failed();
+    X509_VERIFY_PARAM* verify = m_library.sslVerifyParameters(m_ssl);
+    // RFC 6066 §3: a literal address is not a server name.
+    const bool addressHost = isIPv4Address(host);
+    const bool checkSet =
+        addressHost ? m_library.verifyIpAddress(verify, host.c_str()) == 1
+                    : m_library.verifyHostName(verify, host.c_str(), host.size()) == 1 &&
+                          m_library.sslControl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                                               const_cast<char*>(host.c_str())) == 1;
+    if (!checkSet) throw failed();
+    for (;;) {
+        m_library.clearErrors();
+        const int result = m_library.sslConnect(m_ssl);
+        if (result == 1) {
+            m_open = true;
+            return;
+        }
+        const int error = m_library.sslError(m_ssl, result);
+        const short events = error == SSL_ERROR_WANT_READ    ? POLLIN
+                             : error == SSL_ERROR_WANT_WRITE ? POLLOUT
+                                                             : 0;
+        if (events == 0) throw failed();
+        if (!m_tcp.waitUntil(events, deadline))
+            throw QuovixError(ErrorKind::ESocketError, fillMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
+    }
+}
+
+std::size_t TlsStream::readSome(char* data, std::size_t size) {
+    for (;;) {
+        m_library.clearErrors();
+        const int result = m_library.sslRead(m_ssl, data, int(std::min<std::size_t>(size, INT_MAX)));
+        if (result > 0) {
+            m_tcp.noteReceived(std::size_t(result));
+            return std::size_t(result);
+        }
+        const int error = m_library.sslError(m_ssl, result);
+        if (error == SSL_ERROR_ZERO_RETURN) return 0;
+        if (error == SSL_ERROR_WANT_READ)
+            m_tcp.waitToRead();
+        else if (error == SSL_ERROR_WANT_WRITE)
+            m_tcp.waitToWrite();
+        else
+            fail(ErrorKind::EHTTPClient, kReadFailed);
+    }
+}
+
+void TlsStream::writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        m_library.clearErrors();
+        const int result =
+            m_library.sslWrite(m_ssl, bytes.data(), int(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        if (result > 0) {
+            bytes.remove_prefix(std::size_t(result));
+            continue;
+        }
+        const int error = m_library.sslError(m_ssl, result);
+        if (error == SSL_ERROR_WANT_WRITE)
+            m_tcp.waitToWrite();
+        else if (error == SSL_ERROR_WANT_READ)
+            m_tcp.waitToRead();
+        else
+            fail(ErrorKind::EWriteError, kWriteFailed);
+    }
+}
+
+// After a fatal error OpenSSL must not be asked to shut the connection down.
+void TlsStream::fail(ErrorKind kind, std::string_view message) {
+    m_open = false;
+    throw QuovixError(kind, std::string(message));
+}

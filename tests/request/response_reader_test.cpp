@@ -1,0 +1,457 @@
+#include "errors.h"
+#include "exact_buffer.h"
+#include "program_limits.h"
+#include "response_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+
+struct Outcome {
+    int status = 0;
+    std::string reason;
+    std::vector<std::string> headers;
+    std::string body;
+    std::string failure;         // "Kind: message", empty when none
+    bool waitedForClose = false; // the reader needed the end of the input
+};
+
+// How a run cuts the input into blocks, on top of the reader's own block size.
+struct Feed {
+    std::string name;
+    std::function<std::size_t(std::size_t offset)> limit; // most bytes for the block at `offset`
+    bool direct = false; // plain body bytes received straight into the body buffer
+};
+
+std::vector<Feed> feedsFor(std::size_t size) {
+    std::vector<Feed> feeds = {
+        {"all at once", [](std::size_t) { return kWhole; }},
+        {"all at once, body received directly", [](std::size_t) { return kWhole; }, true},
+        {"byte by byte", [](std::size_t) { return std::size_t(1); }},
+        {"byte by byte, body received directly", [](std::size_t) { return std::size_t(1); }, true}};
+    for (std::size_t split = 1; split < size; ++split)
+        feeds.push_back({"split at " + std::to_string(split),
+                         [split](std::size_t offset) { return offset < split ? split - offset : kWhole; }});
+    return feeds;
+}
+
+// Reads `bytes` as an answer that ends with the close of the connection. Every block sits in
+// its own exactly-sized heap copy, and the result fields start poisoned.
+Outcome read(std::string_view bytes, const Feed& feed) {
+    Response response{-77, "poison", {"poison"}};
+    QByteArray body("before:");
+    Outcome outcome;
+    try {
+        ResponseReader reader(response, body);
+        std::size_t offset = 0;
+        while (offset < bytes.size() && !reader.complete()) {
+            const std::size_t room = reader.directBodyRoom();
+            const std::size_t size = std::min({bytes.size() - offset, feed.limit(offset),
+                                               feed.direct && room ? room : reader.nextBlockSize()});
+            const ExactBuffer block(bytes.substr(offset, size));
+            offset += size;
+            if (feed.direct && room) {
+                std::memcpy(reader.bodyRoom(room), block.view().data(), size);
+                reader.bodyReceived(size);
+            } else {
+                reader.feed(block.view());
+            }
+        }
+        outcome.waitedForClose = !reader.complete();
+        if (outcome.waitedForClose) reader.finish();
+    } catch (const QuovixError& error) {
+        outcome.failure = error.kindAndMessage();
+    }
+    outcome.status = response.statusCode;
+    outcome.reason = response.reasonPhrase;
+    outcome.headers = response.headerLines;
+    EXPECT_TRUE(body.startsWith("before:")) << "the body is appended to what the buffer held";
+    outcome.body = body.mid(7).toStdString();
+    return outcome;
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    int status;
+    std::string reason;
+    std::vector<std::string> headers;
+    std::string body;
+    std::string failure = {};
+    bool waitsForClose = true;
+};
+
+void expectOutcome(const ReaderCase& c, const Outcome& got) {
+    EXPECT_EQ(got.failure, c.failure);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.reason, c.reason);
+    EXPECT_EQ(got.headers, c.headers);
+    EXPECT_EQ(got.body, c.body);
+    if (c.failure.empty()) {
+        EXPECT_EQ(got.waitedForClose, c.waitsForClose);
+    }
+}
+
+void runTable(const std::vector<ReaderCase>& cases) {
+    for (const auto& c : cases)
+        for (const Feed& feed : feedsFor(c.bytes.size())) {
+            SCOPED_TRACE(std::string(c.name) + " / " + feed.name);
+            expectOutcome(c, read(c.bytes, feed));
+        }
+}
+
+const std::string kOk = "HTTP/1.1 200 OK\r\n";
+
+TEST(ResponseReader, ReadsStatusLines) {
+    runTable({
+        {"nothing before the close is status 0", "", 0, "", {}, ""},
+        {"close inside the status line is status 0", "HTTP/1.1 200 O", 0, "", {}, ""},
+        {"close right after the status line", "HTTP/1.1 204 No Content\r\n", 204, "No Content", {}, ""},
+        {"reason phrase is the rest of the line", "HTTP/1.0 404 Not Found\r\n\r\n", 404, "Not Found", {}, ""},
+        {"two blanks before the reason keep one", "HTTP/1.1 200  OK\r\n\r\n", 200, " OK", {}, ""},
+        {"no reason phrase", "HTTP/1.1 200\r\n\r\n", 200, "", {}, ""},
+        {"blank after the code and nothing else", "HTTP/1.1 200 \r\n\r\n", 200, "", {}, ""},
+        {"leading blanks and tabs before the protocol", " \t HTTP/1.1 201 Made\r\n\r\n", 201, "Made", {}, ""},
+        {"tabs separate words when the line has no blank",
+         "HTTP/1.1\t404\tMissing\r\n\r\n",
+         404,
+         "Missing",
+         {},
+         ""},
+        {"a tab is kept in the reason phrase", "HTTP/1.1 200 \tOK\r\n\r\n", 200, "\tOK", {}, ""},
+        {"protocol word is upper-cased for the test", "http/1.0 200 OK\r\n\r\n", 200, "OK", {}, ""},
+        {"version after HTTP/ is not examined", "HTTP/banana 200 OK\r\n\r\n", 200, "OK", {}, ""},
+        {"signed status code", "HTTP/1.1 +201 Made\r\n\r\nx", 201, "Made", {}, "x"},
+        {"a lone LF does not end a line", "HTTP/1.1 200 OK\nX: y\r\n\r\n", 200, "OK\nX: y", {}, ""},
+        {"status 0 reads no body",
+         "HTTP/1.1 0 Zero\r\nContent-Length: 3\r\n\r\nabc",
+         0,
+         "Zero",
+         {"Content-Length: 3"},
+         "",
+         {},
+         false},
+        {"negative status reads no body", "HTTP/1.1 -5 Below\r\n\r\nabc", -5, "Below", {}, "", {}, false},
+        {"protocol word not beginning with HTTP/",
+         "ICY 200 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid protocol version in response: \"ICY\""},
+        {"protocol word reported upper-cased",
+         "htx/1.1 200 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid protocol version in response: \"HTX/1.1\""},
+        {"empty status line",
+         "\r\nHTTP/1.1 200 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid protocol version in response: \"\""},
+        {"status code not a number",
+         "HTTP/1.1 2x0 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid response status code: 2x0"},
+        {"status code -1",
+         "HTTP/1.1 -1 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid response status code: -1"},
+        {"status code missing", "HTTP/1.1\r\n", 0, "", {}, "", "EHTTPClient: Invalid response status code: "},
+        {"status code beyond 32 bits",
+         "HTTP/1.1 4294967496 OK\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid response status code: 4294967496"},
+        // With a blank later in the line, the first word runs up to it, tabs included.
+        {"a blank later in the line wins over earlier tabs",
+         "HTTP/1.1\t404\tNot Found\r\n",
+         0,
+         "",
+         {},
+         "",
+         "EHTTPClient: Invalid response status code: Found"},
+    });
+}
+
+TEST(ResponseReader, KeepsHeaderLinesAsReceived) {
+    runTable({
+        {"lines verbatim and in order, repeats separate",
+         kOk + "Set-Cookie: a=1\r\nset-cookie: b=2\r\n  Folded: x \r\nNoColon\r\n:odd\r\nContent-Length: "
+               "0\r\n\r\n",
+         200,
+         "OK",
+         {"Set-Cookie: a=1", "set-cookie: b=2", "  Folded: x ", "NoColon", ":odd", "Content-Length: 0"},
+         "",
+         {},
+         false},
+        {"a header line incomplete at the close is dropped", kOk + "A: 1\r\nB: 2", 200, "OK", {"A: 1"}, ""},
+        {"close after the last header line, before the empty line",
+         kOk + "A: 1\r\n",
+         200,
+         "OK",
+         {"A: 1"},
+         ""},
+        {"a lone CR stays in the line", kOk + "A: 1\r2\r\n\r\n", 200, "OK", {"A: 1\r2"}, ""},
+    });
+}
+
+TEST(ResponseReader, FramesPlainBodies) {
+    runTable({
+        {"Content-Length body",
+         kOk + "Content-Length: 5\r\n\r\nhello",
+         200,
+         "OK",
+         {"Content-Length: 5"},
+         "hello",
+         {},
+         false},
+        {"Content-Length 0 ends at the head",
+         kOk + "Content-Length: 0\r\n\r\n",
+         200,
+         "OK",
+         {"Content-Length: 0"},
+         "",
+         {},
+         false},
+        {"name case and blanks around the number",
+         kOk + " content-LENGTH:\t 3 \r\n\r\nabc",
+         200,
+         "OK",
+         {" content-LENGTH:\t 3 "},
+         "abc",
+         {},
+         false},
+        {"close before the length is reached leaves a short body",
+         kOk + "Content-Length: 10\r\n\r\nabc",
+         200,
+         "OK",
+         {"Content-Length: 10"},
+         "abc"},
+        {"no length: read until the close", kOk + "\r\nhello\r\nworld", 200, "OK", {}, "hello\r\nworld"},
+        {"blank before the colon is another name",
+         kOk + "Content-Length : 3\r\n\r\nabcdef",
+         200,
+         "OK",
+         {"Content-Length : 3"},
+         "abcdef"},
+        {"only malformed lengths: read until the close",
+         kOk + "Content-Length: 3x\r\nContent-Length:\r\n\r\nabcdef",
+         200,
+         "OK",
+         {"Content-Length: 3x", "Content-Length:"},
+         "abcdef"},
+        {"204 without length has no body",
+         "HTTP/1.1 204 No Content\r\n\r\n",
+         204,
+         "No Content",
+         {},
+         "",
+         {},
+         false},
+        {"304 without length has no body",
+         "HTTP/1.1 304 Not Modified\r\n\r\n",
+         304,
+         "Not Modified",
+         {},
+         "",
+         {},
+         false},
+        {"1xx without length has no body",
+         "HTTP/1.1 100 Continue\r\n\r\n",
+         100,
+         "Continue",
+         {},
+         "",
+         {},
+         false},
+        {"205 without length is read to the close", "HTTP/1.1 205 Reset\r\n\r\nabc", 205, "Reset", {}, "abc"},
+        {"other transfer encodings are not decoded",
+         kOk + "Transfer-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc",
+         200,
+         "OK",
+         {"Transfer-Encoding: gzip", "Content-Length: 3"},
+         "abc",
+         {},
+         false},
+        {"only the first Transfer-Encoding line counts",
+         kOk + "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         200,
+         "OK",
+         {"Transfer-Encoding: identity", "Transfer-Encoding: chunked"},
+         "3\r\nabc\r\n0\r\n\r\n"},
+    });
+}
+
+const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
+const std::vector<std::string> kChunkedHeader = {"Transfer-Encoding: chunked"};
+
+TEST(ResponseReader, DecodesChunks) {
+    runTable({
+        {"chunks with extensions",
+         kChunked + "4;name=value\r\nWiki\r\n5 ; x\r\npedia\r\n0\r\n\r\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "Wikipedia",
+         {},
+         false},
+        {"chunked wins over Content-Length, value case ignored",
+         kOk + "Content-Length: 100\r\n TRANSFER-encoding:  Chunked \r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         200,
+         "OK",
+         {"Content-Length: 100", " TRANSFER-encoding:  Chunked "},
+         "abc",
+         {},
+         false},
+        {"a size line ends at a lone LF",
+         kChunked + "3\nabc\r\n0\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "abc",
+         {},
+         false},
+        {"upper- and lower-case hex digits",
+         kChunked + "A\r\n0123456789\r\na\r\nabcdefghij\r\n0\r\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "0123456789abcdefghij",
+         {},
+         false},
+        {"a size line without digits ends the body",
+         kChunked + "3\r\nabc\r\n\r\nxyz",
+         200,
+         "OK",
+         kChunkedHeader,
+         "abc",
+         {},
+         false},
+        {"a blank before the digits means no digits",
+         kChunked + " 3\r\nabc\r\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "",
+         {},
+         false},
+        {"nothing after the last size line is read",
+         kChunked + "0\r\nTrailer: x\r\n\r\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "",
+         {},
+         false},
+        {"chunk data may hold CR LF",
+         kChunked + "4\r\n\r\n\r\n\r\n0\r\n",
+         200,
+         "OK",
+         kChunkedHeader,
+         "\r\n\r\n",
+         {},
+         false},
+        {"close inside chunk data keeps what arrived", kChunked + "5\r\nab", 200, "OK", kChunkedHeader, "ab"},
+        {"close inside a size line", kChunked + "3\r\nabc\r\n1", 200, "OK", kChunkedHeader, "abc"},
+        {"close inside the extension", kChunked + "3;ext", 200, "OK", kChunkedHeader, ""},
+        {"close between data and CR LF", kChunked + "3\r\nabc\r", 200, "OK", kChunkedHeader, "abc"},
+        {"largest allowed size", kChunked + "FFFFFFFFFFFFFFF\r\nabc", 200, "OK", kChunkedHeader, "abc"},
+        {"data not followed by CR", kChunked + "3\r\nabcX\r\n0\r\n", 200, "OK", kChunkedHeader, "abc",
+         "EHTTPClient: Chunk line end missing"},
+        {"data followed by CR and no LF", kChunked + "3\r\nabc\rX", 200, "OK", kChunkedHeader, "abc",
+         "EHTTPClient: Chunk line end missing"},
+        {"data followed by a lone LF", kChunked + "3\r\nabc\n0\r\n", 200, "OK", kChunkedHeader, "abc",
+         "EHTTPClient: Chunk line end missing"},
+        {"size of 2^60", kChunked + "1000000000000000\r\n", 200, "OK", kChunkedHeader, "",
+         "EHTTPClient: Chunk too big: Got 1152921504606846976, maximum allowed size: 1152921504606846975"},
+        // The size is checked digit by digit, so it is reported at the digit that passed the limit.
+        {"long size reported at the digit that passed the limit", kChunked + "0FFFFFFFFFFFFFFFF7\r\n", 200,
+         "OK", kChunkedHeader, "",
+         "EHTTPClient: Chunk too big: Got 18446744073709551615, maximum allowed size: "
+         "1152921504606846975"},
+    });
+}
+
+// Only the block that ends the head may carry more than the length: the reader never asks
+// for bytes past it afterwards. Each row lists the blocks as the connection delivered them.
+TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> blocks;
+        std::string body;
+        bool complete;
+        std::size_t nextBlockSize;
+    } cases[] = {
+        {"surplus in the head's block stays", {kOk + "Content-Length: 3\r\n\r\nabcdef"}, "abcdef", true, 0},
+        {"surplus of a 204 stays", {"HTTP/1.1 204 No Content\r\n\r\nxyz"}, "xyz", true, 0},
+        {"negative length keeps the surplus and stops",
+         {kOk + "Content-Length: -1\r\n\r\nab"},
+         "ab",
+         true,
+         0},
+        {"a malformed length is passed over for the next",
+         {kOk + "Content-Length: 3x\r\nContent-Length: 3\r\n\r\n"},
+         "",
+         false,
+         3},
+        {"later blocks are asked for what is left",
+         {kOk + "Content-Length: 5000\r\n\r\nab", std::string(4096, 'x')},
+         "ab" + std::string(4096, 'x'),
+         false,
+         902},
+        {"blocks of 4096 at most", {kOk + "Content-Length: 9000\r\n\r\n"}, "", false, 4096},
+        {"read to the close in blocks of 4096", {kOk + "\r\nab"}, "ab", false, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Response response;
+        QByteArray body;
+        ResponseReader reader(response, body);
+        for (const std::string& block : c.blocks) {
+            ASSERT_LE(block.size(), reader.nextBlockSize());
+            const ExactBuffer exact(block);
+            reader.feed(exact.view());
+        }
+        EXPECT_EQ(body.toStdString(), c.body);
+        EXPECT_EQ(reader.complete(), c.complete);
+        if (!c.complete) {
+            EXPECT_EQ(reader.nextBlockSize(), c.nextBlockSize);
+        }
+    }
+}
+
+// A server's Content-Length must not claim memory before its bytes arrive.
+TEST(ResponseReader, ReservesBoundedMemoryForAHugeLength) {
+    Response response;
+    QByteArray body;
+    ResponseReader reader(response, body);
+    reader.feed(kOk + "Content-Length: 9223372036854775807\r\n\r\nab");
+    EXPECT_FALSE(reader.complete());
+    EXPECT_LE(body.capacity(), limits::kMaxBodyReservation + 4096);
+    reader.finish();
+    EXPECT_EQ(body, "ab");
+}
+
+} // namespace

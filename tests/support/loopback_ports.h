@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A loopback port where nothing listens: connecting to it is refused.
+std::uint16_t refusingLoopbackPort();
+
+// A loopback listener whose accept queue is full: a further connect neither completes nor
+// is refused, so it hangs until the client's own limit, with no traffic off the machine.
+class FullBacklogListener {
+public:
+    FullBacklogListener();
+    ~FullBacklogListener();
+    FullBacklogListener(const FullBacklogListener&) = delete;
+    FullBacklogListener& operator=(const FullBacklogListener&) = delete;
+
+    std::uint16_t port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    std::vector<int> m_waiting; // connects that filled the queue, never accepted
+};
