@@ -45,7 +45,7 @@ void RawTextDocument::setBody(QByteArray body) {
         length -= 1;
     m_table.reset(std::move(body), length);
     m_history.clear();
-    ++m_revision;
+    m_lastChange = Change{};
 }
 
 void RawTextDocument::clear() {
@@ -92,6 +92,30 @@ qint64 RawTextDocument::previousPosition(qint64 pos) const {
             return characterLength(pos - length, pos) == length ? pos - length : pos - 1;
     }
     return pos - 1;
+}
+
+qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
+    pos = std::clamp<qint64>(pos, 0, size());
+    if (pos == size() || pos == 0)
+        return pos;
+    if (at(pos) == '\n' && at(pos - 1) == '\r')
+        return pos - 1;
+    // Any byte that is not a continuation byte starts a character; so does one that follows three
+    // continuation bytes, since no well-formed sequence has a fourth.
+    const qint64 lineStart = m_table.lineStart(lineOf(pos));
+    qint64 start = pos;
+    for (int step = 0; step < 3 && start > lineStart && isContinuationByte(at(start)); ++step)
+        --start;
+    if (start > lineStart && isContinuationByte(at(start)))
+        return pos;
+    qint64 boundary = start;
+    while (boundary < pos) {
+        const qint64 next = nextPosition(boundary);
+        if (next > pos)
+            break;
+        boundary = next;
+    }
+    return boundary;
 }
 
 bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const {
@@ -167,8 +191,8 @@ qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, boo
     step.caretAfter = caret;
     step.typing = typing;
     step.removed = m_table.replace(from, to, std::move(pieces));
+    m_lastChange = Change{from, to - from, step.insertedLength};
     m_history.record(std::move(step));
-    ++m_revision;
     return caret;
 }
 
@@ -177,9 +201,9 @@ qint64 RawTextDocument::undo() {
         return -1;
     EditStep step = m_history.takeUndo();
     step.inserted = m_table.replace(step.from, step.from + step.insertedLength, step.removed);
+    m_lastChange = Change{step.from, step.insertedLength, totalLength(step.removed)};
     const qint64 caret = step.caretBefore;
     m_history.pushUndone(std::move(step));
-    ++m_revision;
     return caret;
 }
 
@@ -188,8 +212,8 @@ qint64 RawTextDocument::redo() {
         return -1;
     EditStep step = m_history.takeRedo();
     step.removed = m_table.replace(step.from, step.from + totalLength(step.removed), step.inserted);
+    m_lastChange = Change{step.from, totalLength(step.removed), step.insertedLength};
     const qint64 caret = step.caretAfter;
     m_history.pushRedone(std::move(step));
-    ++m_revision;
     return caret;
 }

@@ -38,6 +38,8 @@ public:
     // The neighbouring character boundaries (clamped to the text).
     qint64 nextPosition(qint64 pos) const;
     qint64 previousPosition(qint64 pos) const;
+    // `pos` when it lies between characters, else the start of the character it lies in.
+    qint64 boundaryAtOrBefore(qint64 pos) const;
     // Bytes of the character at `pos` within its line (1 for a byte that is not well-formed UTF-8).
     int characterLength(qint64 pos, qint64 lineEnd) const;
 
@@ -57,13 +59,18 @@ public:
     // Each returns the caret position to show after it.
     qint64 undo();
     qint64 redo();
-    // Bumped by every change of the text, for views that cache what they laid out.
-    quint64 revision() const { return m_revision; }
+    // The latest change: at `from`, `removed` bytes gave way to `inserted` bytes.
+    struct Change {
+        qint64 from = 0;
+        qint64 removed = 0;
+        qint64 inserted = 0;
+    };
+    Change lastChange() const { return m_lastChange; }
 
 private:
     bool writeRange(qint64 from, qint64 to, const Sink& sink) const;
 
     PieceTable m_table;
     EditHistory m_history;
-    quint64 m_revision = 0;
+    Change m_lastChange;
 };
