@@ -50,6 +50,8 @@ public:
     void insertText(const QString& text);
 
     QMenu* createStandardContextMenu();
+    // Answers from a bounded window around the caret, never the whole body.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 public slots:
     void undo();
@@ -79,7 +81,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     // Layout and scrolling
