@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qint64 kBlockBytes = 4096;
+constexpr qint64 kBlockBytes = 1024;
 
 bool endsLineAt(const char* data, qint64 i, qint64 size) {
     return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n'));

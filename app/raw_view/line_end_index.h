@@ -12,10 +12,10 @@ qint64 countLineEnds(const char* data, qint64 from, qint64 to, qint64 size);
 // First CR or LF in [from, to), or `to` when there is none.
 const char* findLineEndByte(const char* from, const char* to);
 
-// Line ends per 4 KB block of a buffer, so that "how many line ends before this byte" and "where is the
+// Line ends per 1 KB block of a buffer, so that "how many line ends before this byte" and "where is the
 // n-th line end" cost one binary search and a scan of at most one block. The buffer itself is not kept:
 // every query takes it again, because the added-text buffer moves when it grows.
-// 2 MB of counts cover 1 GB of text.
+// 8 MB of counts cover 1 GB of text.
 class LineEndIndex {
 public:
     // Indexes a complete buffer.

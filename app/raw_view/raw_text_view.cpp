@@ -1,7 +1,9 @@
 #include "raw_text_view.h"
 
+#include "raw_text_accessible.h"
 #include "raw_view_limits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@ constexpr int kMargin = 4;
 } // namespace
 
 RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+    RawTextAccessible::install();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -343,12 +346,40 @@ qreal RawTextView::caretX() const {
 }
 
 QRect RawTextView::caretRect() const {
-    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    const QRect character = characterRect(m_caret);
+    return QRect(character.isNull() ? QPoint(kMargin, kMargin) : character.topLeft(), QSize(1, rowHeight()));
+}
+
+QRect RawTextView::characterRect(qint64 pos) const {
+    const qint64 wanted = m_layout.rowStartAt(pos);
     int y = kMargin;
-    for (qint64 row = m_top; row >= 0 && row != caretRow && y < viewport()->height();
-         row = m_layout.nextRowStart(row))
+    for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
+        if (row == wanted) {
+            const RowText text = m_layout.rowText(row);
+            QTextLayout layout;
+            layOutRow(layout, text);
+            const int index = text.indexOfPosition(pos);
+            const qreal left = layout.lineAt(0).cursorToX(index);
+            const qreal right = layout.lineAt(0).cursorToX(std::min<int>(index + 1, int(text.text.size())));
+            return QRect(kMargin + int(left), y, std::max(1, int(right - left)), rowHeight());
+        }
         y += rowHeight();
-    return QRect(kMargin + int(caretX()), y, 1, rowHeight());
+    }
+    return QRect();
+}
+
+RowText RawTextView::caretWindow() const {
+    const qint64 line = m_document.lineOf(m_caret);
+    const qint64 from = m_document.boundaryAtOrBefore(
+        std::max(m_document.lineStart(line), m_caret - rawViewLimits::kContextWindowBytes));
+    const qint64 to = m_document.boundaryAtOrBefore(
+        std::min(m_document.lineEnd(line), m_caret + rawViewLimits::kContextWindowBytes));
+    return decodeText(m_document.bytes(from, to), from);
+}
+
+void RawTextView::setSelection(qint64 anchor, qint64 caret) {
+    m_anchor = m_document.boundaryAtOrBefore(anchor);
+    moveCaret(m_document.boundaryAtOrBefore(caret), true);
 }
 
 void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
@@ -360,6 +391,19 @@ void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
     m_document.closeTyping();
     restartBlink();
     ensureCaretVisible();
+    notifyAccessibility(false);
+}
+
+void RawTextView::notifyAccessibility(bool textChanged) {
+    if (!QAccessible::isActive())
+        return;
+    const RowText window = caretWindow();
+    if (textChanged) {
+        QAccessibleTextUpdateEvent update(this, 0, QString(), window.text);
+        QAccessible::updateAccessibility(&update);
+    }
+    QAccessibleTextCursorEvent cursor(this, window.indexOfPosition(m_caret));
+    QAccessible::updateAccessibility(&cursor);
 }
 
 void RawTextView::restartBlink() {

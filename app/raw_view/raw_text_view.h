@@ -48,6 +48,17 @@ public:
     qint64 topRowStart() const { return m_top; }
     // Typed text as a keystroke would insert it (replacing the selection).
     void insertText(const QString& text);
+    // Replaces the selection as one undo step of its own (for pastes and assistive tools).
+    void replaceSelectionWith(const QString& text);
+
+    void setSelection(qint64 anchor, qint64 caret);
+    // The text that input methods and screen readers see: the caret's line, at most
+    // kContextWindowBytes on either side of the caret.
+    RowText caretWindow() const;
+    // Where the character at `pos` is drawn, in viewport coordinates; empty when it is not on screen.
+    QRect characterRect(qint64 pos) const;
+    // The caret position a click at `point` (viewport coordinates) gives.
+    qint64 positionAt(QPoint point) const;
 
     QMenu* createStandardContextMenu();
     // Answers from a bounded window around the caret, never the whole body.
@@ -98,7 +109,6 @@ private:
     void ensureCaretVisible();
     void layOutRow(QTextLayout& layout, const RowText& row) const;
     // The caret and hit tests
-    qint64 positionAt(QPoint point) const;
     qreal caretX() const;
     QRect caretRect() const;
     qint64 positionInRow(qint64 rowStart, qreal x) const;
@@ -113,6 +123,7 @@ private:
     void deleteCharacter(bool forward);
     void afterChange(qint64 caret);
     void restartBlink();
+    void notifyAccessibility(bool textChanged);
 
     RawTextDocument m_document;
     RowLayout m_layout{m_document};

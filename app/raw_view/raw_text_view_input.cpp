@@ -89,6 +89,7 @@ void RawTextView::afterChange(qint64 caret) {
     m_goalX = -1;
     restartBlink();
     ensureCaretVisible();
+    notifyAccessibility(true);
     emit textChanged();
 }
 
@@ -142,12 +143,15 @@ void RawTextView::cut() {
     deleteSelection();
 }
 
+void RawTextView::replaceSelectionWith(const QString& text) {
+    m_document.closeTyping();
+    replaceSelection(text.toUtf8(), false);
+}
+
 void RawTextView::paste() {
     const QString text = QApplication::clipboard()->text();
-    if (!text.isEmpty()) {
-        m_document.closeTyping();
-        replaceSelection(text.toUtf8(), false);
-    }
+    if (!text.isEmpty())
+        replaceSelectionWith(text);
 }
 
 void RawTextView::selectAll() {
@@ -372,11 +376,6 @@ void RawTextView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant RawTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // Input methods see a bounded window of the caret's line, never the whole body.
-    const qint64 line = m_document.lineOf(m_caret);
-    const qint64 from = m_document.boundaryAtOrBefore(
-        std::max(m_document.lineStart(line), m_caret - kContextWindowBytes));
-    const qint64 to = m_document.boundaryAtOrBefore(std::min(m_document.lineEnd(line), m_caret + kContextWindowBytes));
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -385,15 +384,19 @@ QVariant RawTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return font();
     case Qt::ImSurroundingText:
-        return QString::fromUtf8(m_document.bytes(from, to));
+        return caretWindow().text;
     case Qt::ImCursorPosition:
-        return int(QString::fromUtf8(m_document.bytes(from, m_caret)).size());
-    case Qt::ImAnchorPosition:
-        return int(QString::fromUtf8(m_document.bytes(from, std::clamp(m_anchor, from, to))).size());
-    case Qt::ImCurrentSelection:
-        return QString::fromUtf8(m_document.bytes(std::max(selectionStart(), from), std::min(selectionEnd(), to)));
-    case Qt::ImMaximumTextLength:
-        return QVariant();
+        return caretWindow().indexOfPosition(m_caret);
+    case Qt::ImAnchorPosition: {
+        const RowText window = caretWindow();
+        return window.indexOfPosition(std::clamp(m_anchor, window.start, window.end));
+    }
+    case Qt::ImCurrentSelection: {
+        const RowText window = caretWindow();
+        const int from = window.indexOfPosition(std::max(selectionStart(), window.start));
+        const int to = window.indexOfPosition(std::min(selectionEnd(), window.end));
+        return window.text.mid(from, std::max(0, to - from));
+    }
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:

@@ -11,8 +11,10 @@ namespace rawViewLimits {
 inline constexpr qint64 kWrapSegmentBytes = 16384;
 
 // Texts up to this size count their rows exactly, so the scroll bar appears exactly when needed; above
-// it the scroll bar works on an estimate (a line is one row plus one row per bytes-per-row).
-inline constexpr qint64 kExactRowsBytes = 65536;
+// it the scroll bar works on an estimate (a line is one row plus one row per bytes-per-row). Such a text
+// is dozens of rows high even in the narrowest glyphs, so the bar is needed either way, and the count
+// (about 10 us a row, redone after each keystroke) stays near 5 ms.
+inline constexpr qint64 kExactRowsBytes = 8192;
 
 // Input methods, screen readers and word selection see at most this many bytes on either side of the
 // caret.

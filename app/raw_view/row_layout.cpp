@@ -123,11 +123,10 @@ qint64 RowLayout::previousRowStart(qint64 rowStart) const {
     return line == 0 ? -1 : rowStartAt(m_document.lineEnd(line - 1));
 }
 
-RowText RowLayout::rowText(qint64 rowStart) const {
+RowText decodeText(const QByteArray& bytes, qint64 start) {
     RowText row;
-    row.start = rowStart;
-    row.end = rowEnd(rowStart);
-    const QByteArray bytes = m_document.bytes(rowStart, row.end);
+    row.start = start;
+    row.end = start + bytes.size();
     row.text.reserve(bytes.size());
     row.offsets.reserve(std::size_t(bytes.size()) + 1);
     for (qint64 i = 0; i < bytes.size();) {
@@ -141,4 +140,8 @@ RowText RowLayout::rowText(qint64 rowStart) const {
     }
     row.offsets.push_back(bytes.size());
     return row;
+}
+
+RowText RowLayout::rowText(qint64 rowStart) const {
+    return decodeText(m_document.bytes(rowStart, rowEnd(rowStart)), rowStart);
 }

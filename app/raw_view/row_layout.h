@@ -21,6 +21,9 @@ struct RowText {
     int indexOfPosition(qint64 pos) const;
 };
 
+// Decodes `bytes`, which start at text offset `start`, for display.
+RowText decodeText(const QByteArray& bytes, qint64 start);
+
 // Word wrap, done only where asked. A row is known by the offset it starts at; every question walks
 // forward from the start of a wrap segment (see kWrapSegmentBytes), so no answer costs more than one
 // segment, and nothing is cached that an edit would have to fix.

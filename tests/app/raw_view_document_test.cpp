@@ -87,7 +87,7 @@ std::vector<qint64> naiveLineStarts(const QByteArray& text) {
 }
 
 TEST(RawTextDocument, LineIndexMatchesAPlainScanAcrossBlocks) {
-    // Several 4 KB blocks, with CR LF pairs landing on block edges and runs long enough for the vector
+    // Several 1 KB blocks, with CR LF pairs landing on block edges and runs long enough for the vector
     // scan; checked at every byte.
     std::mt19937 random(7);
     const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\xc3', '\xa9'};

@@ -75,11 +75,13 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
                 const qint64 line = document.lineOf(start);
                 ASSERT_EQ(document.boundaryAtOrBefore(start), start) << "row splits a character";
                 // Tiling: the next row starts where this one ends, or at the next line.
-                if (i + 1 < rows.size())
+                if (i + 1 < rows.size()) {
                     ASSERT_EQ(rows[i + 1], end < document.lineEnd(line) ? end : document.lineStart(line + 1));
+                }
                 ASSERT_EQ(layout.rowStartAt(start), start);
-                if (i > 0)
+                if (i > 0) {
                     ASSERT_EQ(layout.previousRowStart(start), rows[i - 1]);
+                }
                 // Width: what is left after a hanging space fits, unless the row is one character.
                 qreal x = 0;
                 qint64 characters = 0;
@@ -96,12 +98,14 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
                     if (space)
                         lastSpaceEnd = pos;
                 }
-                if (characters > 1)
+                if (characters > 1) {
                     ASSERT_LE(x, width + 1e-6) << "row at " << start;
+                }
                 // Words move whole: a row that ends inside a word has no space to break at.
                 const bool endsInWord = end < document.lineEnd(line) && lastSpaceEnd != end;
-                if (endsInWord)
+                if (endsInWord) {
                     ASSERT_EQ(lastSpaceEnd, -1) << "row at " << start << " broke a word it could have moved";
+                }
             }
         }
     }

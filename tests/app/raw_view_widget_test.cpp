@@ -1,6 +1,7 @@
 // The raw view as a user drives it: keys, mouse, clipboard, undo, scrolling, input methods, save.
 #include "raw_text_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -205,6 +206,25 @@ TEST(RawTextView, GivesInputMethodsABoundedWindowAndTakesTheirText) {
     QApplication::sendEvent(small.get(), &commit);
     EXPECT_EQ(small->text(), "\xe3\x81\x8b" "ab");
     EXPECT_EQ(small->caretPosition(), 3);
+}
+
+TEST(RawTextView, GivesScreenReadersAnEditableWindowOfText) {
+    auto view = shownView(QByteArray("first\n") + QByteArray(1 << 20, 'k'));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    ASSERT_NE(accessible->editableTextInterface(), nullptr);
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_TRUE(accessible->state().multiLine);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "first");
+    accessible->editableTextInterface()->insertText(5, "!");
+    EXPECT_EQ(view->text().left(8), "first!\r\n");
+    accessible->textInterface()->setCursorPosition(2);
+    EXPECT_EQ(view->caretPosition(), 2);
+
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_LE(accessible->textInterface()->characterCount(), 2 * 4096);
+    EXPECT_EQ(accessible->textInterface()->text(0, 3), "kkk");
 }
 
 TEST(RawTextView, SavesWhatTheUserEditedAndKeepsUntouchedBytes) {
