@@ -62,8 +62,7 @@ Figures runRaw(QByteArray body, QWidget& window) {
     auto* view = new RawTextView(&window);
     view->setGeometry(8, 8, 510, 186);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::fprintf(stderr, "window not exposed\n");
+    if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not exposed\n");
     view->setFocus();
     Figures figures;
     figures.shown = timed([&] {
@@ -84,9 +83,8 @@ Figures runRaw(QByteArray body, QWidget& window) {
         QTest::keyClick(view, Qt::Key_Y);
         view->viewport()->repaint();
     });
-    figures.imQuery = timed([&] {
-        figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size();
-    });
+    figures.imQuery = timed(
+        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
     return figures;
 }
 
@@ -96,8 +94,7 @@ Figures runPlain(QByteArray body, QWidget& window) {
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        std::fprintf(stderr, "window not exposed\n");
+    if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not exposed\n");
     view->setFocus();
     Figures figures;
     figures.shown = timed([&] {
@@ -122,9 +119,8 @@ Figures runPlain(QByteArray body, QWidget& window) {
         QTest::keyClick(view, Qt::Key_Y);
         view->viewport()->repaint();
     });
-    figures.imQuery = timed([&] {
-        figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size();
-    });
+    figures.imQuery = timed(
+        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
     return figures;
 }
 

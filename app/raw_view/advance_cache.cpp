@@ -12,12 +12,9 @@ constexpr int kTabStopSpaces = 8;
 } // namespace
 
 char32_t shownCodePoint(char32_t codePoint) {
-    if (codePoint == '\t')
-        return codePoint;
-    if (codePoint < 0x20)
-        return 0x2400 + codePoint;
-    if (codePoint == 0x7F)
-        return 0x2421;
+    if (codePoint == '\t') return codePoint;
+    if (codePoint < 0x20) return 0x2400 + codePoint;
+    if (codePoint == 0x7F) return 0x2421;
     return codePoint;
 }
 
@@ -31,11 +28,9 @@ AdvanceCache::AdvanceCache(const QFont& font) : m_font(font), m_metrics(font) {
 }
 
 qreal AdvanceCache::advance(char32_t codePoint) const {
-    if (codePoint < 128)
-        return m_ascii[codePoint];
+    if (codePoint < 128) return m_ascii[codePoint];
     auto found = m_other.constFind(codePoint);
-    if (found != m_other.constEnd())
-        return *found;
+    if (found != m_other.constEnd()) return *found;
     const qreal width = m_metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1));
     m_other.insert(codePoint, width);
     return width;

@@ -49,13 +49,11 @@ const char* findLineEndByte(const char* from, const char* to) {
     for (; to - from >= 16; from += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(here, cr)));
-        if (mask != 0)
-            return from + __builtin_ctz(unsigned(mask));
+        if (mask != 0) return from + __builtin_ctz(unsigned(mask));
     }
 #endif
     for (; from < to; ++from)
-        if (*from == '\n' || *from == '\r')
-            return from;
+        if (*from == '\n' || *from == '\r') return from;
     return to;
 }
 
@@ -93,8 +91,7 @@ qint64 LineEndIndex::positionAfterLineEnd(const char* data, qint64 size, qint64 
     const qint64 block = qint64(after - m_blockPrefix.begin()) - 1;
     qint64 seen = m_blockPrefix[std::size_t(block)];
     for (qint64 i = block * kBlockBytes; i < size; ++i) {
-        if (endsLineAt(data, i, size) && ++seen == rank)
-            return i + 1;
+        if (endsLineAt(data, i, size) && ++seen == rank) return i + 1;
     }
     return size;
 }

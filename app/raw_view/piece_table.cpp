@@ -8,8 +8,7 @@ void PieceTable::reset(QByteArray original, qint64 length) {
     m_addedIndex.clear();
     m_originalIndex.build(m_original.constData(), m_original.size());
     m_pieces.clear();
-    if (length > 0)
-        m_pieces.push_back(makePiece(false, 0, length));
+    if (length > 0) m_pieces.push_back(makePiece(false, 0, length));
     recount();
 }
 
@@ -40,23 +39,21 @@ std::size_t PieceTable::pieceAt(qint64 pos) const {
 }
 
 qint64 PieceTable::lineStart(qint64 line) const {
-    if (line <= 0)
-        return 0;
-    if (line > lineEndCount())
-        return size();
-    const std::size_t k =
-        std::size_t(std::lower_bound(m_lineEndsUpTo.begin(), m_lineEndsUpTo.end(), line) - m_lineEndsUpTo.begin());
+    if (line <= 0) return 0;
+    if (line > lineEndCount()) return size();
+    const std::size_t k = std::size_t(std::lower_bound(m_lineEndsUpTo.begin(), m_lineEndsUpTo.end(), line) -
+                                      m_lineEndsUpTo.begin());
     const Piece& piece = m_pieces[k];
     const char* data = bufferData(piece.added);
     const qint64 size = bufferSize(piece.added);
     const LineEndIndex& index = bufferIndex(piece.added);
-    const qint64 rank = index.lineEndsBefore(data, size, piece.start) + line - (k == 0 ? 0 : m_lineEndsUpTo[k - 1]);
+    const qint64 rank =
+        index.lineEndsBefore(data, size, piece.start) + line - (k == 0 ? 0 : m_lineEndsUpTo[k - 1]);
     return pieceStart(k) + index.positionAfterLineEnd(data, size, rank) - piece.start;
 }
 
 qint64 PieceTable::lineOf(qint64 pos) const {
-    if (pos >= size())
-        return lineEndCount();
+    if (pos >= size()) return lineEndCount();
     const std::size_t k = pieceAt(pos);
     const Piece& piece = m_pieces[k];
     const char* data = bufferData(piece.added);
@@ -83,14 +80,14 @@ QByteArray PieceTable::bytes(qint64 from, qint64 to) const {
     return out;
 }
 
-bool PieceTable::forEachRun(qint64 from, qint64 to, const std::function<bool(const char*, qint64)>& sink) const {
+bool PieceTable::forEachRun(qint64 from, qint64 to,
+                            const std::function<bool(const char*, qint64)>& sink) const {
     to = std::min(to, size());
     for (std::size_t k = from < to ? pieceAt(from) : m_pieces.size(); k < m_pieces.size() && from < to; ++k) {
         const Piece& piece = m_pieces[k];
         const qint64 offset = from - pieceStart(k);
         const qint64 length = std::min(piece.length - offset, to - from);
-        if (!sink(bufferData(piece.added) + piece.start + offset, length))
-            return false;
+        if (!sink(bufferData(piece.added) + piece.start + offset, length)) return false;
         from += length;
     }
     return true;
@@ -104,12 +101,10 @@ Piece PieceTable::appendAdded(QByteArrayView text) {
 }
 
 std::size_t PieceTable::splitAt(qint64 pos) {
-    if (pos >= size())
-        return m_pieces.size();
+    if (pos >= size()) return m_pieces.size();
     const std::size_t k = pieceAt(pos);
     const qint64 offset = pos - pieceStart(k);
-    if (offset == 0)
-        return k;
+    if (offset == 0) return k;
     const Piece whole = m_pieces[k];
     m_pieces[k] = makePiece(whole.added, whole.start, offset);
     m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(k + 1),
@@ -121,12 +116,10 @@ std::size_t PieceTable::splitAt(qint64 pos) {
 
 void PieceTable::mergeAround(std::size_t index) {
     // Joins the piece at `index` with the one before it when they continue each other in one buffer.
-    if (index == 0 || index >= m_pieces.size())
-        return;
+    if (index == 0 || index >= m_pieces.size()) return;
     Piece& before = m_pieces[index - 1];
     const Piece& after = m_pieces[index];
-    if (before.added != after.added || before.start + before.length != after.start)
-        return;
+    if (before.added != after.added || before.start + before.length != after.start) return;
     before.length += after.length;
     before.lineEnds += after.lineEnds;
     m_pieces.erase(m_pieces.begin() + std::ptrdiff_t(index));
@@ -135,7 +128,8 @@ void PieceTable::mergeAround(std::size_t index) {
 std::vector<Piece> PieceTable::replace(qint64 from, qint64 to, std::vector<Piece> pieces) {
     const std::size_t first = splitAt(from);
     const std::size_t last = splitAt(to);
-    std::vector<Piece> removed(m_pieces.begin() + std::ptrdiff_t(first), m_pieces.begin() + std::ptrdiff_t(last));
+    std::vector<Piece> removed(m_pieces.begin() + std::ptrdiff_t(first),
+                               m_pieces.begin() + std::ptrdiff_t(last));
     m_pieces.erase(m_pieces.begin() + std::ptrdiff_t(first), m_pieces.begin() + std::ptrdiff_t(last));
     std::erase_if(pieces, [](const Piece& piece) { return piece.length == 0; });
     m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(first), pieces.begin(), pieces.end());

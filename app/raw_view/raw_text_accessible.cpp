@@ -14,7 +14,8 @@ QAccessibleInterface* createRawTextAccessible(const QString& className, QObject*
 
 } // namespace
 
-RawTextAccessible::RawTextAccessible(RawTextView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+RawTextAccessible::RawTextAccessible(RawTextView* view)
+    : QAccessibleWidget(view, QAccessible::EditableText) {}
 
 void RawTextAccessible::install() {
     static const bool installed = [] {
@@ -29,8 +30,7 @@ RawTextView* RawTextAccessible::view() const {
 }
 
 void* RawTextAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
@@ -45,15 +45,13 @@ QAccessible::State RawTextAccessible::state() const {
 }
 
 QString RawTextAccessible::text(QAccessible::Text type) const {
-    if (type == QAccessible::Value)
-        return view()->caretWindow().text;
+    if (type == QAccessible::Value) return view()->caretWindow().text;
     return QAccessibleWidget::text(type);
 }
 
 void RawTextAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !view()->hasSelection())
-        return;
+    if (selectionIndex != 0 || !view()->hasSelection()) return;
     const RowText window = view()->caretWindow();
     *startOffset = window.indexOfPosition(std::clamp(view()->selectionStart(), window.start, window.end));
     *endOffset = window.indexOfPosition(std::clamp(view()->selectionEnd(), window.start, window.end));
@@ -68,13 +66,11 @@ void RawTextAccessible::addSelection(int startOffset, int endOffset) {
 }
 
 void RawTextAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0)
-        view()->setCaretPosition(view()->caretPosition());
+    if (selectionIndex == 0) view()->setCaretPosition(view()->caretPosition());
 }
 
 void RawTextAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex != 0)
-        return;
+    if (selectionIndex != 0) return;
     const RowText window = view()->caretWindow();
     view()->setSelection(window.positionOfIndex(startOffset), window.positionOfIndex(endOffset));
 }
@@ -97,8 +93,7 @@ int RawTextAccessible::characterCount() const {
 
 QRect RawTextAccessible::characterRect(int offset) const {
     const QRect rect = view()->characterRect(view()->caretWindow().positionOfIndex(offset));
-    if (rect.isNull())
-        return rect;
+    if (rect.isNull()) return rect;
     return QRect(view()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 

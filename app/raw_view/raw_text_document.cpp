@@ -18,8 +18,7 @@ QByteArray withCrLfLineEnds(QByteArrayView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
             out.append(kCrLf);
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             out.append(text[i]);
         }
@@ -53,8 +52,7 @@ void RawTextDocument::clear() {
 }
 
 qint64 RawTextDocument::lineEnd(qint64 line) const {
-    if (line >= lineCount() - 1)
-        return size();
+    if (line >= lineCount() - 1) return size();
     const qint64 next = lineStart(line + 1);
     return next >= 2 && at(next - 1) == '\n' && at(next - 2) == '\r' ? next - 2 : next - 1;
 }
@@ -68,24 +66,18 @@ int RawTextDocument::characterLength(qint64 pos, qint64 lineEnd) const {
 }
 
 qint64 RawTextDocument::nextPosition(qint64 pos) const {
-    if (pos >= size())
-        return size();
+    if (pos >= size()) return size();
     const unsigned char byte = at(pos);
-    if (byte == '\r')
-        return pos + 1 < size() && at(pos + 1) == '\n' ? pos + 2 : pos + 1;
-    if (byte == '\n')
-        return pos + 1;
+    if (byte == '\r') return pos + 1 < size() && at(pos + 1) == '\n' ? pos + 2 : pos + 1;
+    if (byte == '\n') return pos + 1;
     return pos + characterLength(pos, std::min(size(), pos + 4));
 }
 
 qint64 RawTextDocument::previousPosition(qint64 pos) const {
-    if (pos <= 0)
-        return 0;
+    if (pos <= 0) return 0;
     const unsigned char byte = at(pos - 1);
-    if (byte == '\n')
-        return pos >= 2 && at(pos - 2) == '\r' ? pos - 2 : pos - 1;
-    if (byte == '\r' || !isContinuationByte(byte))
-        return pos - 1;
+    if (byte == '\n') return pos >= 2 && at(pos - 2) == '\r' ? pos - 2 : pos - 1;
+    if (byte == '\r' || !isContinuationByte(byte)) return pos - 1;
     // A well-formed sequence that ends exactly here is one character; otherwise the byte stands alone.
     for (qint64 length = 2; length <= 4 && pos - length >= 0; ++length) {
         if (!isContinuationByte(at(pos - length)))
@@ -96,23 +88,19 @@ qint64 RawTextDocument::previousPosition(qint64 pos) const {
 
 qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
     pos = std::clamp<qint64>(pos, 0, size());
-    if (pos == size() || pos == 0)
-        return pos;
-    if (at(pos) == '\n' && at(pos - 1) == '\r')
-        return pos - 1;
+    if (pos == size() || pos == 0) return pos;
+    if (at(pos) == '\n' && at(pos - 1) == '\r') return pos - 1;
     // Any byte that is not a continuation byte starts a character; so does one that follows three
     // continuation bytes, since no well-formed sequence has a fourth.
     const qint64 lineStart = m_table.lineStart(lineOf(pos));
     qint64 start = pos;
     for (int step = 0; step < 3 && start > lineStart && isContinuationByte(at(start)); ++step)
         --start;
-    if (start > lineStart && isContinuationByte(at(start)))
-        return pos;
+    if (start > lineStart && isContinuationByte(at(start))) return pos;
     qint64 boundary = start;
     while (boundary < pos) {
         const qint64 next = nextPosition(boundary);
-        if (next > pos)
-            break;
+        if (next > pos) break;
         boundary = next;
     }
     return boundary;
@@ -138,8 +126,7 @@ bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const
             } else {
                 data = end;
             }
-            if (block.size() >= kSaveBlockBytes && !flush())
-                return false;
+            if (block.size() >= kSaveBlockBytes && !flush()) return false;
         }
         return true;
     });
@@ -156,16 +143,15 @@ QByteArray RawTextDocument::text(qint64 from, qint64 to) const {
 }
 
 bool RawTextDocument::writeForSave(const Sink& sink) const {
-    if (isEmpty())
-        return true;
-    if (!writeRange(0, size(), sink))
-        return false;
+    if (isEmpty()) return true;
+    if (!writeRange(0, size(), sink)) return false;
     const unsigned char last = at(size() - 1);
     return last == '\r' || last == '\n' || sink(kCrLf.data(), kCrLf.size());
 }
 
 bool RawTextDocument::writeForSave(QIODevice& out) const {
-    return writeForSave([&out](const char* data, qint64 length) { return out.write(data, length) == length; });
+    return writeForSave(
+        [&out](const char* data, qint64 length) { return out.write(data, length) == length; });
 }
 
 qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, bool typing) {
@@ -173,17 +159,16 @@ qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, boo
     qint64 caret = from + inserted.size();
     // Removing what stands between a lone CR and a lone LF must not fuse them into one CR LF line end:
     // both line ends are rewritten as CR LF pairs, which keeps the two lines apart.
-    if (inserted.isEmpty() && from < to && from > 0 && to < size() && at(from - 1) == '\r' && at(to) == '\n') {
+    if (inserted.isEmpty() && from < to && from > 0 && to < size() && at(from - 1) == '\r' &&
+        at(to) == '\n') {
         inserted = "\r\n\r\n";
         --from;
         ++to;
         caret = from + 2;
     }
-    if (from == to && inserted.isEmpty())
-        return caret;
+    if (from == to && inserted.isEmpty()) return caret;
     std::vector<Piece> pieces;
-    if (!inserted.isEmpty())
-        pieces.push_back(m_table.appendAdded(inserted));
+    if (!inserted.isEmpty()) pieces.push_back(m_table.appendAdded(inserted));
     EditStep step;
     step.from = from;
     step.insertedLength = inserted.size();
@@ -197,8 +182,7 @@ qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, boo
 }
 
 qint64 RawTextDocument::undo() {
-    if (!m_history.canUndo())
-        return -1;
+    if (!m_history.canUndo()) return -1;
     EditStep step = m_history.takeUndo();
     step.inserted = m_table.replace(step.from, step.from + step.insertedLength, step.removed);
     m_lastChange = Change{step.from, step.insertedLength, totalLength(step.removed)};
@@ -208,8 +192,7 @@ qint64 RawTextDocument::undo() {
 }
 
 qint64 RawTextDocument::redo() {
-    if (!m_history.canRedo())
-        return -1;
+    if (!m_history.canRedo()) return -1;
     EditStep step = m_history.takeRedo();
     step.removed = m_table.replace(step.from, step.from + totalLength(step.removed), step.inserted);
     m_lastChange = Change{step.from, totalLength(step.removed), step.insertedLength};

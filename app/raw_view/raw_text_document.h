@@ -33,7 +33,9 @@ public:
     qint64 lineOf(qint64 pos) const { return m_table.lineOf(pos); }
     unsigned char at(qint64 pos) const { return static_cast<unsigned char>(m_table.at(pos)); }
     QByteArray bytes(qint64 from, qint64 to) const { return m_table.bytes(from, to); }
-    bool forEachRun(qint64 from, qint64 to, const Sink& sink) const { return m_table.forEachRun(from, to, sink); }
+    bool forEachRun(qint64 from, qint64 to, const Sink& sink) const {
+        return m_table.forEachRun(from, to, sink);
+    }
 
     // The neighbouring character boundaries (clamped to the text).
     qint64 nextPosition(qint64 pos) const;

@@ -70,8 +70,7 @@ int RawTextView::visibleRows() const {
 void RawTextView::relayout() {
     m_layout.setFont(font());
     m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin - 1));
-    if (m_top > 0)
-        m_top = m_layout.rowStartAt(m_top);
+    if (m_top > 0) m_top = m_layout.rowStartAt(m_top);
     syncScrollBar();
     viewport()->update();
 }
@@ -90,8 +89,7 @@ bool RawTextView::endIsVisibleFrom(qint64 top) const {
     qint64 row = top;
     for (int i = 1; i < visibleRows(); ++i) {
         row = m_layout.nextRowStart(row);
-        if (row < 0)
-            return true;
+        if (row < 0) return true;
     }
     return m_layout.nextRowStart(row) < 0;
 }
@@ -100,8 +98,7 @@ qint64 RawTextView::bottomTop() const {
     qint64 row = m_layout.rowStartAt(m_document.size());
     for (int i = 1; i < visibleRows(); ++i) {
         const qint64 previous = m_layout.previousRowStart(row);
-        if (previous < 0)
-            break;
+        if (previous < 0) break;
         row = previous;
     }
     return row;
@@ -113,8 +110,7 @@ void RawTextView::syncScrollBar() {
     qint64 topRow = 0;
     if (usesExactRows()) {
         for (qint64 row = 0; row >= 0; row = m_layout.nextRowStart(row)) {
-            if (row < m_top)
-                ++topRow;
+            if (row < m_top) ++topRow;
             ++total;
         }
     } else {
@@ -126,8 +122,7 @@ void RawTextView::syncScrollBar() {
     if (!usesExactRows() && maximum > 0) {
         // The estimate must not put the thumb at an end the text is not at.
         value = endIsVisibleFrom(m_top) ? maximum : std::min(value, maximum - 1);
-        if (m_top > 0)
-            value = std::max(value, 1);
+        if (m_top > 0) value = std::max(value, 1);
     }
     m_syncingScrollBar = true;
     QScrollBar* bar = verticalScrollBar();
@@ -140,10 +135,8 @@ void RawTextView::syncScrollBar() {
 }
 
 qint64 RawTextView::topForScrollValue(int value) const {
-    if (value <= 0)
-        return 0;
-    if (value >= verticalScrollBar()->maximum())
-        return bottomTop();
+    if (value <= 0) return 0;
+    if (value >= verticalScrollBar()->maximum()) return bottomTop();
     if (usesExactRows()) {
         qint64 row = 0;
         for (int i = 0; i < value; ++i)
@@ -168,8 +161,7 @@ qint64 RawTextView::topForScrollValue(int value) const {
 
 void RawTextView::scrollContentsBy(int, int) {
     const int value = verticalScrollBar()->value();
-    if (m_syncingScrollBar || value == m_syncedScrollValue)
-        return;
+    if (m_syncingScrollBar || value == m_syncedScrollValue) return;
     m_top = topForScrollValue(value);
     m_syncedScrollValue = value;
     viewport()->update();
@@ -180,8 +172,7 @@ void RawTextView::scrollRows(int rows) {
         m_top = m_layout.nextRowStart(m_top);
     for (; rows < 0; ++rows) {
         const qint64 previous = m_layout.previousRowStart(m_top);
-        if (previous < 0)
-            break;
+        if (previous < 0) break;
         m_top = previous;
     }
     syncScrollBar();
@@ -226,8 +217,7 @@ void RawTextView::ensureCaretVisible() {
             m_top = caretRow;
             for (int i = 1; i < visibleRows(); ++i) {
                 const qint64 previous = m_layout.previousRowStart(m_top);
-                if (previous < 0)
-                    break;
+                if (previous < 0) break;
                 m_top = previous;
             }
         }
@@ -243,16 +233,14 @@ void RawTextView::resizeEvent(QResizeEvent* event) {
 
 void RawTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        relayout();
+    if (event->type() == QEvent::FontChange) relayout();
 }
 
 void RawTextView::wheelEvent(QWheelEvent* event) {
     m_wheelRemainder += event->angleDelta().y();
     const int notches = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
     m_wheelRemainder -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0)
-        scrollRows(-notches * QApplication::wheelScrollLines());
+    if (notches != 0) scrollRows(-notches * QApplication::wheelScrollLines());
     event->accept();
 }
 
@@ -329,12 +317,10 @@ qint64 RawTextView::positionAt(QPoint point) const {
     qint64 row = m_top;
     for (int i = (point.y() - kMargin) / rowHeight(); i > 0; --i) {
         const qint64 next = m_layout.nextRowStart(row);
-        if (next < 0)
-            return m_document.size();
+        if (next < 0) return m_document.size();
         row = next;
     }
-    if (point.y() < kMargin && m_layout.previousRowStart(row) >= 0)
-        row = m_layout.previousRowStart(row);
+    if (point.y() < kMargin && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
     return positionInRow(row, point.x() - kMargin);
 }
 
@@ -384,10 +370,8 @@ void RawTextView::setSelection(qint64 anchor, qint64 caret) {
 
 void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
     m_caret = pos;
-    if (!keepAnchor)
-        m_anchor = pos;
-    if (!keepGoalX)
-        m_goalX = -1;
+    if (!keepAnchor) m_anchor = pos;
+    if (!keepGoalX) m_goalX = -1;
     m_document.closeTyping();
     restartBlink();
     ensureCaretVisible();
@@ -395,8 +379,7 @@ void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
 }
 
 void RawTextView::notifyAccessibility(bool textChanged) {
-    if (!QAccessible::isActive())
-        return;
+    if (!QAccessible::isActive()) return;
     const RowText window = caretWindow();
     if (textChanged) {
         QAccessibleTextUpdateEvent update(this, 0, QString(), window.text);
@@ -416,8 +399,7 @@ void RawTextView::restartBlink() {
 }
 
 void RawTextView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_blink.timerId())
-        return QAbstractScrollArea::timerEvent(event);
+    if (event->timerId() != m_blink.timerId()) return QAbstractScrollArea::timerEvent(event);
     m_caretShown = !m_caretShown;
     viewport()->update();
 }

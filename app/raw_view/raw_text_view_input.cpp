@@ -30,8 +30,8 @@ bool isTypedText(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
-constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo, QKeySequence::Redo,
-                                                      QKeySequence::Cut,  QKeySequence::Copy,
+constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,  QKeySequence::Redo,
+                                                      QKeySequence::Cut,   QKeySequence::Copy,
                                                       QKeySequence::Paste, QKeySequence::SelectAll};
 
 } // namespace
@@ -42,8 +42,7 @@ namespace {
 
 bool isWordCharacter(const QByteArray& utf8) {
     const QString text = QString::fromUtf8(utf8);
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     const char32_t c = text.at(0).isHighSurrogate() && text.size() > 1
                            ? QChar::surrogateToUcs4(text.at(0), text.at(1))
                            : text.at(0).unicode();
@@ -57,8 +56,7 @@ qint64 RawTextView::wordStart(qint64 pos) const {
     const qint64 limit = std::max(m_document.lineStart(m_document.lineOf(pos)), pos - kContextWindowBytes);
     while (pos > limit) {
         const qint64 previous = m_document.previousPosition(pos);
-        if (!isWordCharacter(m_document.bytes(previous, pos)))
-            break;
+        if (!isWordCharacter(m_document.bytes(previous, pos))) break;
         pos = previous;
     }
     return pos;
@@ -68,8 +66,7 @@ qint64 RawTextView::wordEnd(qint64 pos) const {
     const qint64 limit = std::min(m_document.lineEnd(m_document.lineOf(pos)), pos + kContextWindowBytes);
     while (pos < limit) {
         const qint64 next = m_document.nextPosition(pos);
-        if (!isWordCharacter(m_document.bytes(pos, next)))
-            break;
+        if (!isWordCharacter(m_document.bytes(pos, next))) break;
         pos = next;
     }
     return pos;
@@ -94,8 +91,7 @@ void RawTextView::afterChange(qint64 caret) {
 }
 
 void RawTextView::replaceSelection(QByteArrayView utf8, bool typing) {
-    if (!hasSelection() && utf8.isEmpty())
-        return;
+    if (!hasSelection() && utf8.isEmpty()) return;
     const qint64 caret = m_document.replace(selectionStart(), selectionEnd(), utf8, typing);
     afterChange(caret);
 }
@@ -107,9 +103,9 @@ void RawTextView::insertText(const QString& text) {
 void RawTextView::deleteCharacter(bool forward) {
     if (!hasSelection()) {
         m_document.closeTyping();
-        const qint64 other = forward ? m_document.nextPosition(m_caret) : m_document.previousPosition(m_caret);
-        if (other == m_caret)
-            return;
+        const qint64 other =
+            forward ? m_document.nextPosition(m_caret) : m_document.previousPosition(m_caret);
+        if (other == m_caret) return;
         m_anchor = other;
     }
     replaceSelection({}, false);
@@ -121,24 +117,20 @@ void RawTextView::deleteSelection() {
 
 void RawTextView::undo() {
     const qint64 caret = m_document.undo();
-    if (caret >= 0)
-        afterChange(caret);
+    if (caret >= 0) afterChange(caret);
 }
 
 void RawTextView::redo() {
     const qint64 caret = m_document.redo();
-    if (caret >= 0)
-        afterChange(caret);
+    if (caret >= 0) afterChange(caret);
 }
 
 void RawTextView::copy() {
-    if (hasSelection())
-        QApplication::clipboard()->setText(QString::fromUtf8(selectedText()));
+    if (hasSelection()) QApplication::clipboard()->setText(QString::fromUtf8(selectedText()));
 }
 
 void RawTextView::cut() {
-    if (!hasSelection())
-        return;
+    if (!hasSelection()) return;
     copy();
     deleteSelection();
 }
@@ -150,8 +142,7 @@ void RawTextView::replaceSelectionWith(const QString& text) {
 
 void RawTextView::paste() {
     const QString text = QApplication::clipboard()->text();
-    if (!text.isEmpty())
-        replaceSelectionWith(text);
+    if (!text.isEmpty()) replaceSelectionWith(text);
 }
 
 void RawTextView::selectAll() {
@@ -167,9 +158,11 @@ bool RawTextView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // Editing keys belong to the view while it has the focus, not to window shortcuts.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool editing = std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys),
-                                         [key](QKeySequence::StandardKey standard) { return key->matches(standard); });
-        const bool typing = isTypedText(key->text()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool editing =
+            std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys),
+                        [key](QKeySequence::StandardKey standard) { return key->matches(standard); });
+        const bool typing =
+            isTypedText(key->text()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (editing || typing || key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
             event->accept();
             return true;
@@ -187,14 +180,12 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
         qint64 row = caretRow;
         for (; rows > 0; --rows) {
             const qint64 next = m_layout.nextRowStart(row);
-            if (next < 0)
-                return moveCaret(m_document.size(), shift);
+            if (next < 0) return moveCaret(m_document.size(), shift);
             row = next;
         }
         for (; rows < 0; ++rows) {
             const qint64 previous = m_layout.previousRowStart(row);
-            if (previous < 0)
-                return moveCaret(0, shift);
+            if (previous < 0) return moveCaret(0, shift);
             row = previous;
         }
         moveCaret(positionInRow(row, x), shift, true);
@@ -206,7 +197,8 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
         if (!shift && hasSelection() && !control)
             moveCaret(selectionStart(), false);
         else
-            moveCaret(control ? wordStart(m_document.previousPosition(m_caret)) : m_document.previousPosition(m_caret),
+            moveCaret(control ? wordStart(m_document.previousPosition(m_caret))
+                              : m_document.previousPosition(m_caret),
                       shift);
         return true;
     case Qt::Key_Right:
@@ -214,8 +206,7 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
             moveCaret(selectionEnd(), false);
         } else if (control) {
             qint64 pos = wordEnd(m_caret);
-            if (pos == m_caret)
-                pos = m_document.nextPosition(m_caret);
+            if (pos == m_caret) pos = m_document.nextPosition(m_caret);
             moveCaret(pos, shift);
         } else {
             moveCaret(m_document.nextPosition(m_caret), shift);
@@ -248,20 +239,13 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
 
 void RawTextView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (event->matches(QKeySequence::Undo))
-        return undo();
-    if (event->matches(QKeySequence::Redo))
-        return redo();
-    if (event->matches(QKeySequence::Cut))
-        return cut();
-    if (event->matches(QKeySequence::Copy))
-        return copy();
-    if (event->matches(QKeySequence::Paste))
-        return paste();
-    if (event->matches(QKeySequence::SelectAll))
-        return selectAll();
-    if (handleMoveKey(event))
-        return;
+    if (event->matches(QKeySequence::Undo)) return undo();
+    if (event->matches(QKeySequence::Redo)) return redo();
+    if (event->matches(QKeySequence::Cut)) return cut();
+    if (event->matches(QKeySequence::Copy)) return copy();
+    if (event->matches(QKeySequence::Paste)) return paste();
+    if (event->matches(QKeySequence::SelectAll)) return selectAll();
+    if (handleMoveKey(event)) return;
     switch (event->key()) {
     case Qt::Key_Backspace:
         return deleteCharacter(false);
@@ -281,14 +265,12 @@ void RawTextView::keyPressEvent(QKeyEvent* event) {
 // Mouse ------------------------------------------------------------------------------------------------
 
 void RawTextView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
     moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void RawTextView::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
+    if (!(event->buttons() & Qt::LeftButton)) return;
     // Dragging past the top or bottom edge scrolls a row per move.
     const QPoint point = event->position().toPoint();
     if (point.y() < 0)
@@ -299,13 +281,11 @@ void RawTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void RawTextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     const qint64 pos = positionAt(event->position().toPoint());
     qint64 start = wordStart(pos);
     qint64 end = wordEnd(pos);
-    if (start == end)
-        end = m_document.nextPosition(pos);
+    if (start == end) end = m_document.nextPosition(pos);
     m_anchor = start;
     moveCaret(end, true);
 }
@@ -314,7 +294,8 @@ void RawTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QMenu* RawTextView::createStandardContextMenu() {
     auto* menu = new QMenu(this);
-    auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled, void (RawTextView::*slot)()) {
+    auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled,
+                   void (RawTextView::*slot)()) {
         QAction* action = menu->addAction(tr(text), this, slot);
         action->setShortcut(key);
         action->setEnabled(enabled);
@@ -368,8 +349,7 @@ void RawTextView::inputMethodEvent(QInputMethodEvent* event) {
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor)
-            m_preeditCursor = attribute.start;
+        if (attribute.type == QInputMethodEvent::Cursor) m_preeditCursor = attribute.start;
     }
     viewport()->update();
     event->accept();

@@ -21,8 +21,7 @@ struct Character {
 Character characterAt(const QByteArray& bytes, qint64 index) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + index;
     const int length = wellFormedLength(p, bytes.size() - index);
-    if (length == 0)
-        return {kReplacementCharacter, 1};
+    if (length == 0) return {kReplacementCharacter, 1};
     return {decodeWellFormed(p, length), length};
 }
 
@@ -39,8 +38,7 @@ int RowText::indexOfPosition(qint64 pos) const {
 
 qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const {
     qint64 boundary = lineStart + index * kWrapSegmentBytes;
-    if (index == 0 || boundary >= lineEnd)
-        return std::min(boundary, lineEnd);
+    if (index == 0 || boundary >= lineEnd) return std::min(boundary, lineEnd);
     // Move off the continuation bytes of a character; a run of more than three is no character.
     for (int step = 0; step < 3 && boundary < lineEnd && isContinuationByte(m_document.at(boundary)); ++step)
         ++boundary;
@@ -50,8 +48,7 @@ qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index
 RowLayout::Segment RowLayout::segmentAround(qint64 lineStart, qint64 lineEnd, qint64 pos) const {
     qint64 index = (pos - lineStart) / kWrapSegmentBytes;
     const qint64 boundary = segmentBoundary(lineStart, lineEnd, index);
-    if (index > 0 && (boundary > pos || boundary == lineEnd))
-        --index;
+    if (index > 0 && (boundary > pos || boundary == lineEnd)) --index;
     return {segmentBoundary(lineStart, lineEnd, index), segmentBoundary(lineStart, lineEnd, index + 1)};
 }
 
@@ -67,21 +64,19 @@ qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit) const {
             windowSize = std::min(windowSize * 2, limit - rowStart);
             window = m_document.bytes(rowStart, rowStart + windowSize);
         }
-        if (i >= window.size())
-            return limit;
+        if (i >= window.size()) return limit;
         const Character character = characterAt(window, i);
         const bool space = character.codePoint == ' ' || character.codePoint == '\t';
-        const qreal width = character.codePoint == '\t' ? m_advances.tabAdvance(x)
-                                                        : m_advances.advance(shownCodePoint(character.codePoint));
+        const qreal width = character.codePoint == '\t'
+                                ? m_advances.tabAdvance(x)
+                                : m_advances.advance(shownCodePoint(character.codePoint));
         if (x + width > m_width && i > 0) {
-            if (space)
-                return rowStart + i + character.length;
+            if (space) return rowStart + i + character.length;
             return rowStart + (lastBreak > 0 ? lastBreak : i);
         }
         x += width;
         i += character.length;
-        if (space)
-            lastBreak = i;
+        if (space) lastBreak = i;
     }
 }
 
@@ -94,8 +89,7 @@ qint64 RowLayout::rowStartAt(qint64 pos) const {
     qint64 row = segment.start;
     while (true) {
         const qint64 end = breakRow(row, segment.end);
-        if (pos < end || end >= segment.end)
-            return row;
+        if (pos < end || end >= segment.end) return row;
         row = end;
     }
 }
@@ -111,15 +105,13 @@ qint64 RowLayout::nextRowStart(qint64 rowStart) const {
     const qint64 line = m_document.lineOf(rowStart);
     const qint64 lineEnd = m_document.lineEnd(line);
     const qint64 end = breakRow(rowStart, segmentAround(m_document.lineStart(line), lineEnd, rowStart).end);
-    if (end < lineEnd)
-        return end;
+    if (end < lineEnd) return end;
     return line + 1 < m_document.lineCount() ? m_document.lineStart(line + 1) : -1;
 }
 
 qint64 RowLayout::previousRowStart(qint64 rowStart) const {
     const qint64 line = m_document.lineOf(rowStart);
-    if (rowStart > m_document.lineStart(line))
-        return rowStartAt(rowStart - 1);
+    if (rowStart > m_document.lineStart(line)) return rowStartAt(rowStart - 1);
     return line == 0 ? -1 : rowStartAt(m_document.lineEnd(line - 1));
 }
 

@@ -9,11 +9,9 @@ bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
 } // namespace
 
 int wellFormedLength(const unsigned char* p, qint64 available) {
-    if (available <= 0)
-        return 0;
+    if (available <= 0) return 0;
     const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return 1;
+    if (lead < 0x80) return 1;
     // The well-formed sequences of Unicode's table 3-7: no overlong forms, no surrogates, nothing past
     // U+10FFFF.
     int length = 0;
@@ -23,24 +21,18 @@ int wellFormedLength(const unsigned char* p, qint64 available) {
         length = 2;
     } else if (inRange(lead, 0xE0, 0xEF)) {
         length = 3;
-        if (lead == 0xE0)
-            secondLow = 0xA0;
-        if (lead == 0xED)
-            secondHigh = 0x9F;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
     } else if (inRange(lead, 0xF0, 0xF4)) {
         length = 4;
-        if (lead == 0xF0)
-            secondLow = 0x90;
-        if (lead == 0xF4)
-            secondHigh = 0x8F;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
     } else {
         return 0;
     }
-    if (available < length || !inRange(p[1], secondLow, secondHigh))
-        return 0;
+    if (available < length || !inRange(p[1], secondLow, secondHigh)) return 0;
     for (int i = 2; i < length; ++i)
-        if (!isContinuationByte(p[i]))
-            return 0;
+        if (!isContinuationByte(p[i])) return 0;
     return length;
 }
 

@@ -45,12 +45,23 @@ TEST(RawTextDocument, CutsLinesAndSavesEachWithCrLf) {
         {"final LF adds no line", "a\n", {"a"}, "a", "a\r\n"},
         {"final CR LF adds no line", "a\r\n", {"a"}, "a", "a\r\n"},
         {"only the last line end is dropped", "a\n\n", {"a", ""}, "a\r\n", "a\r\n"},
-        {"all three line ends", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd", "a\r\nb\r\nc\r\nd\r\n"},
+        {"all three line ends",
+         "a\rb\nc\r\nd",
+         {"a", "b", "c", "d"},
+         "a\r\nb\r\nc\r\nd",
+         "a\r\nb\r\nc\r\nd\r\n"},
         {"LF then CR is two line ends", "x\n\ry", {"x", "", "y"}, "x\r\n\r\ny", "x\r\n\r\ny\r\n"},
         {"lone line end", "\n", {""}, "", ""},
         {"two lone CRs", "\r\r", {"", ""}, "\r\n", "\r\n"},
-        {"invalid UTF-8 kept byte for byte", "a\xff\xe2\x82" "b", {"a\xff\xe2\x82" "b"}, "a\xff\xe2\x82" "b",
-         "a\xff\xe2\x82" "b\r\n"},
+        {"invalid UTF-8 kept byte for byte",
+         "a\xff\xe2\x82"
+         "b",
+         {"a\xff\xe2\x82"
+          "b"},
+         "a\xff\xe2\x82"
+         "b",
+         "a\xff\xe2\x82"
+         "b\r\n"},
         {"NUL is an ordinary byte", "a\0b"_b, {"a\0b"_b}, "a\0b"_b, "a\0b\r\n"_b},
     };
     for (const CuttingRow& row : rows) {
@@ -95,8 +106,7 @@ TEST(RawTextDocument, LineIndexMatchesAPlainScanAcrossBlocks) {
         QByteArray body;
         for (int i = 0; i < 13000; ++i) {
             const bool longRun = random() % 50 == 0;
-            if (longRun)
-                body.append(QByteArray(int(random() % 300), 'z'));
+            if (longRun) body.append(QByteArray(int(random() % 300), 'z'));
             body.append(alphabet[random() % sizeof(alphabet)]);
         }
         body.append('z');
@@ -118,11 +128,13 @@ TEST(RawTextDocument, LineIndexMatchesAPlainScanAcrossBlocks) {
 TEST(RawTextDocument, StepsByCharacterBothWays) {
     // a, CR LF, b, euro sign, lone FF, a cut-off euro sign (two bytes alone), c
     RawTextDocument document;
-    document.setBody("a\r\nb\xe2\x82\xac\xff\xe2\x82" "c");
+    document.setBody("a\r\nb\xe2\x82\xac\xff\xe2\x82"
+                     "c");
     const std::vector<qint64> boundaries = {0, 1, 3, 4, 7, 8, 9, 10, 11};
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
         EXPECT_EQ(document.nextPosition(boundaries[i]), boundaries[i + 1]) << "from " << boundaries[i];
-        EXPECT_EQ(document.previousPosition(boundaries[i + 1]), boundaries[i]) << "from " << boundaries[i + 1];
+        EXPECT_EQ(document.previousPosition(boundaries[i + 1]), boundaries[i])
+            << "from " << boundaries[i + 1];
     }
     EXPECT_EQ(document.nextPosition(11), 11);
     EXPECT_EQ(document.previousPosition(0), 0);
@@ -274,13 +286,10 @@ TEST(RawTextDocument, RandomEditsMatchAPlainStringModel) {
             } else if (kind >= 2) {
                 qint64 from = randomPosition(document);
                 qint64 to = randomPosition(document);
-                if (from > to)
-                    std::swap(from, to);
-                if (kind < 6)
-                    to = from;
+                if (from > to) std::swap(from, to);
+                if (kind < 6) to = from;
                 const QByteArray inserted = kind < 8 ? randomText(int(random() % 3)) : QByteArray();
-                if (from == to && inserted.isEmpty())
-                    continue;
+                if (from == to && inserted.isEmpty()) continue;
                 const qint64 modelFrom = modelOffset(document, model, from);
                 const qint64 modelTo = modelOffset(document, model, to);
                 document.closeTyping();
@@ -296,8 +305,7 @@ TEST(RawTextDocument, RandomEditsMatchAPlainStringModel) {
             for (qint64 line = 0; line < document.lineCount(); ++line)
                 ASSERT_EQ(document.lineStart(line), starts[std::size_t(line)]);
             QByteArray expectedSave = model;
-            if (!model.isEmpty() && !model.endsWith("\r\n"))
-                expectedSave.append("\r\n");
+            if (!model.isEmpty() && !model.endsWith("\r\n")) expectedSave.append("\r\n");
             ASSERT_EQ(savedBytes(document), expectedSave);
         }
     }

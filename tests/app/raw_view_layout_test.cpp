@@ -20,7 +20,8 @@ struct Character {
 Character characterAt(const RawTextDocument& document, qint64 pos) {
     const qint64 next = document.nextPosition(pos);
     const QByteArray bytes = document.bytes(pos, next);
-    const int length = wellFormedLength(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    const int length =
+        wellFormedLength(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
     return {length == 0 ? kReplacementCharacter
                         : decodeWellFormed(reinterpret_cast<const unsigned char*>(bytes.constData()), length),
             next - pos};
@@ -55,10 +56,12 @@ struct WrapCase {
 
 TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
     const std::vector<WrapCase> cases = {
-        {"words and line ends", "The quick brown fox\njumps over\r\n\r\nthe lazy dog, again and again and again"},
+        {"words and line ends",
+         "The quick brown fox\njumps over\r\n\r\nthe lazy dog, again and again and again"},
         {"one long word", QByteArray(250, 'w')},
         {"tabs", "a\tbb\tccc\tdddd\teeeee\tf g h i j k l"},
-        {"multi-byte and invalid bytes", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xe2\x82\xac \xff\xfe \xf0\x9f\x98\x80 x\x01y"},
+        {"multi-byte and invalid bytes",
+         "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xe2\x82\xac \xff\xfe \xf0\x9f\x98\x80 x\x01y"},
         {"spaces only", QByteArray(120, ' ')},
     };
     for (const WrapCase& wrapCase : cases) {
@@ -95,8 +98,7 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
                         ++characters;
                     }
                     pos += c.length;
-                    if (space)
-                        lastSpaceEnd = pos;
+                    if (space) lastSpaceEnd = pos;
                 }
                 if (characters > 1) {
                     ASSERT_LE(x, width + 1e-6) << "row at " << start;

@@ -61,28 +61,53 @@ TEST(RawTextView, EditsWithTheKeyboard) {
         {"typing lands at the caret", "abc", {{Qt::Key_Right}, {Qt::Key_Right}, typed('X')}, "abXc", 3},
         {"Backspace at the end", "abc", {{Qt::Key_End}, {Qt::Key_Backspace}}, "ab", 2},
         {"Delete at the start", "abc", {{Qt::Key_Delete}}, "bc", 0},
-        {"a CR LF is one step and one deletion", "a\r\nb", {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Backspace}},
-         "ab", 1},
+        {"a CR LF is one step and one deletion",
+         "a\r\nb",
+         {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Backspace}},
+         "ab",
+         1},
         {"a multi-byte character is one step", "\xc3\xa9x", {{Qt::Key_Right}, typed('-')}, "\xc3\xa9-x", 3},
         {"Enter splits the line with CR LF", "ab", {{Qt::Key_Right}, {Qt::Key_Return}}, "a\r\nb", 3},
-        {"Down keeps the column", "abc\ndef", {{Qt::Key_Right}, {Qt::Key_Down}, typed('!')}, "abc\r\nd!ef", 6},
+        {"Down keeps the column",
+         "abc\ndef",
+         {{Qt::Key_Right}, {Qt::Key_Down}, typed('!')},
+         "abc\r\nd!ef",
+         6},
         {"Up from the first line goes to the start", "abc", {{Qt::Key_End}, {Qt::Key_Up}}, "abc", 0},
         {"Down from the last line goes to the end", "abc", {{Qt::Key_Down}}, "abc", 3},
-        {"shift-selection is replaced by typing", "hello", {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, typed('J')},
-         "Jllo", 1},
-        {"Home goes to the line start", "one\ntwo", {{Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_Home}, typed('>')},
-         "one\r\n>two", 5},
-        {"Ctrl+End and Ctrl+Home", "one\ntwo", {{Qt::Key_End, control}, typed('!'), {Qt::Key_Home, control}},
-         "one\r\ntwo!", 0},
+        {"shift-selection is replaced by typing",
+         "hello",
+         {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, typed('J')},
+         "Jllo",
+         1},
+        {"Home goes to the line start",
+         "one\ntwo",
+         {{Qt::Key_Down}, {Qt::Key_End}, {Qt::Key_Home}, typed('>')},
+         "one\r\n>two",
+         5},
+        {"Ctrl+End and Ctrl+Home",
+         "one\ntwo",
+         {{Qt::Key_End, control}, typed('!'), {Qt::Key_Home, control}},
+         "one\r\ntwo!",
+         0},
         {"Ctrl+Right moves past a word", "hello world", {{Qt::Key_Right, control}}, "hello world", 5},
-        {"Ctrl+Left moves to the word start", "hello world", {{Qt::Key_End}, {Qt::Key_Left, control}}, "hello world",
+        {"Ctrl+Left moves to the word start",
+         "hello world",
+         {{Qt::Key_End}, {Qt::Key_Left, control}},
+         "hello world",
          6},
-        {"Left collapses a selection to its start", "abcd",
-         {{Qt::Key_End}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left}}, "abcd", 2},
+        {"Left collapses a selection to its start",
+         "abcd",
+         {{Qt::Key_End}, {Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Left}},
+         "abcd",
+         2},
         {"select all and delete", "one\ntwo", {{Qt::Key_A, control}, {Qt::Key_Delete}}, "", 0},
         {"undo takes back the typed word", "x", {typed('a'), typed('b'), {Qt::Key_Z, control}}, "x", 0},
-        {"redo puts it back", "x", {typed('a'), typed('b'), {Qt::Key_Z, control}, {Qt::Key_Z, control | shift}},
-         "abx", 2},
+        {"redo puts it back",
+         "x",
+         {typed('a'), typed('b'), {Qt::Key_Z, control}, {Qt::Key_Z, control | shift}},
+         "abx",
+         2},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,19 +198,16 @@ TEST(RawTextView, OffersTheUsualEditActionsInItsContextMenu) {
     std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
     QStringList enabled;
     for (QAction* action : menu->actions())
-        if (!action->isSeparator() && action->isEnabled())
-            enabled << action->text();
+        if (!action->isSeparator() && action->isEnabled()) enabled << action->text();
     EXPECT_EQ(enabled, QStringList({"Select All"}));
     view->selectAll();
     menu.reset(view->createStandardContextMenu());
     QStringList all;
     for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            all << action->text() + (action->isEnabled() ? "+" : "-");
+        if (!action->isSeparator()) all << action->text() + (action->isEnabled() ? "+" : "-");
     EXPECT_EQ(all, QStringList({"&Undo-", "&Redo-", "Cu&t+", "&Copy+", "&Paste-", "Delete+", "Select All+"}));
     for (QAction* action : menu->actions())
-        if (action->text() == "Delete")
-            action->trigger();
+        if (action->text() == "Delete") action->trigger();
     EXPECT_TRUE(view->isEmpty());
 }
 
@@ -204,7 +226,8 @@ TEST(RawTextView, GivesInputMethodsABoundedWindowAndTakesTheirText) {
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf8("\xe3\x81\x8b"));
     QApplication::sendEvent(small.get(), &commit);
-    EXPECT_EQ(small->text(), "\xe3\x81\x8b" "ab");
+    EXPECT_EQ(small->text(), "\xe3\x81\x8b"
+                             "ab");
     EXPECT_EQ(small->caretPosition(), 3);
 }
 
