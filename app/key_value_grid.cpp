@@ -16,19 +16,21 @@ KeyValueGrid::KeyValueGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
     setRow(0, {}, {});
 }
 
-// Only the placeholder row shown while nothing was appended is filled in place: a row the program
-// appended, even an empty one, is never overwritten.
+// An empty last row, the one shown before anything was appended or an appended empty pair, is
+// filled by the next row instead of staying above it.
 void KeyValueGrid::appendRow(const QString& key, const QString& value) {
-    const int row = m_appendedRows == 0 ? 0 : rowCount();
-    if (row == rowCount()) insertRow(row);
+    int row = rowCount() - 1;
+    if (!isEmptyRow(row)) insertRow(++row);
     setRow(row, key, value);
-    ++m_appendedRows;
 }
 
 void KeyValueGrid::clearRows() {
     setRowCount(1);
     setRow(0, {}, {});
-    m_appendedRows = 0;
+}
+
+bool KeyValueGrid::isEmptyRow(int row) const {
+    return item(row, 0)->text().isEmpty() && item(row, 1)->text().isEmpty();
 }
 
 void KeyValueGrid::setRow(int row, const QString& key, const QString& value) {

@@ -3,12 +3,10 @@
 #include "check_list.h"
 #include "error_dialog.h"
 #include "picture_control.h"
-#include "text_lines.h"
+#include "raw_text_view.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextCursor>
 
 TMainForm* MainForm = nullptr;
 
@@ -56,22 +54,7 @@ void TMainForm::clearRawView() {
 }
 
 void TMainForm::showRawBody(const QByteArray& body) {
-    QStringList lines;
-    forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
-                [&lines](std::string_view line) {
-                    lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-                });
-    if (!lines.isEmpty()) {
-        if (RawResponseMemo->document()->isEmpty())
-            RawResponseMemo->setPlainText(lines.join('\n'));
-        else
-            RawResponseMemo->appendPlainText(lines.join('\n'));
-    }
-    RawResponseMemo->moveCursor(QTextCursor::Start);
-}
-
-QString TMainForm::rawViewText() const {
-    return RawResponseMemo->toPlainText();
+    RawResponseMemo->setBody(body);
 }
 
 TickStates TMainForm::queryTicks() const {

@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CheckList;
 class CompletingCombo;
 class FileDialog;
+class JsonDocument;
 class KeyValueGrid;
 class PictureControl;
 class QByteArray;
@@ -22,6 +24,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTreeView;
+class RawTextView;
 
 // The one main window of Quovix: a fixed 565 x 705 client area with every control at a fixed place.
 // The controls are public members, in the order the window declares them, each with its
@@ -52,7 +55,7 @@ public:
     QGroupBox* HeaderGroupBox;
     PictureControl* OpenContentBtn;
     QLineEdit* RequestURLEdit;
-    QPlainTextEdit* RawResponseMemo;
+    RawTextView* RawResponseMemo;
     QPlainTextEdit* ContentMemo;
     QWidget* ResHeaderTab;
     FileDialog* OpenDialog1;
@@ -75,12 +78,10 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
-    // The raw response view; all access to it goes through these three.
+    // The raw response view shows the body it is given, shared rather than copied, as lines
+    // (cut at CR LF, lone CR and lone LF) with the caret at the start.
     void clearRawView();
-    // Appends the body as lines (cut at CR LF, lone CR and lone LF) and puts the caret at the start.
     void showRawBody(const QByteArray& body);
-    // The view's text as it stands now, with the user's edits; lines separated by "\n".
-    QString rawViewText() const;
 
     // The entry lists beside the window and the ticks of their check lists, index for index.
     const EntryList& queryList() const { return QueryList; }
@@ -103,6 +104,8 @@ public:
     void InfoImageClick();
     void DocsImageClick();
     void ClearForm();
+    // Shows a parsed JSON answer as the tree (none: an empty tree), its root expanded one level and selected.
+    void ShowJSONDocument(std::shared_ptr<const JsonDocument> Root);
 
 private:
     void createControls();

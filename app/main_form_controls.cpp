@@ -9,6 +9,7 @@
 #include "maker_links.h"
 #include "picture_control.h"
 #include "picture_paths.h"
+#include "raw_text_view.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -160,8 +161,7 @@ void TMainForm::createControls() {
 
     ResponsePageControl = create<QTabWidget>("ResponsePageControl", this);
     RawResponseTab = createPage(ResponsePageControl, "RawResponseTab", "Raw");
-    RawResponseMemo = create<QPlainTextEdit>("RawResponseMemo", RawResponseTab);
-    setUpMemo(RawResponseMemo, Qt::ScrollBarAsNeeded);
+    RawResponseMemo = create<RawTextView>("RawResponseMemo", RawResponseTab);
     JsonResponseTab = createPage(ResponsePageControl, "JsonResponseTab", "JSON");
     JsonTreeView = create<QTreeView>("JsonTreeView", JsonResponseTab);
     JsonTreeView->setHeaderHidden(true);

@@ -38,8 +38,9 @@ TEST(KeyValueGrid, AppendedRowsFillTheEmptyRowThenFollowInOrder) {
         Rows rows;
     } steps[] = {
         {"first row fills the empty row", "Date", " Mon", {{"Date", " Mon"}}},
-        {"an empty pair is a row of its own", "", "", {{"Date", " Mon"}, {"", ""}}},
-        {"and is not overwritten", "Server", " x", {{"Date", " Mon"}, {"", ""}, {"Server", " x"}}},
+        {"an empty pair shows as the last row", "", "", {{"Date", " Mon"}, {"", ""}}},
+        {"and the next row fills it", "Server", " x", {{"Date", " Mon"}, {"Server", " x"}}},
+        {"an empty key with a value is no empty row", "", " v", {{"Date", " Mon"}, {"Server", " x"}, {"", " v"}}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

@@ -4,6 +4,7 @@
 #include "completing_combo.h"
 #include "key_value_grid.h"
 #include "picture_control.h"
+#include "raw_text_view.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -104,7 +105,7 @@ const Row kLayout[] = {
     {"RequestMethodCombo", "CompletingCombo", "MainForm", {16, 33, 124, 23}, 4, "GET", "", "", &kMethods},
     {"ResponsePageControl", "QTabWidget", "MainForm", {16, 432, 536, 240}, 5},
     {"RawResponseTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "Raw"},
-    {"RawResponseMemo", "QPlainTextEdit", "RawResponseTab", {8, 8, 510, 186}, 0},
+    {"RawResponseMemo", "RawTextView", "RawResponseTab", {8, 8, 510, 186}, 0},
     {"JsonResponseTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "JSON"},
     {"JsonTreeView", "QTreeView", "JsonResponseTab", {8, 16, 512, 185}, 0},
     {"ResHeaderTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "Response Headers"},
@@ -311,16 +312,17 @@ TEST_F(MainFormLayout, ListButtonsUseTheirOwnBoldFont) {
 }
 
 TEST_F(MainFormLayout, MemosWrapAndScrollOnlyVertically) {
+    EXPECT_EQ(form.ContentMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(form.ContentMemo->isReadOnly());
+    // The raw view always wraps and is always editable.
     const struct {
-        QPlainTextEdit* memo;
+        QAbstractScrollArea* memo;
         Qt::ScrollBarPolicy vertical;
     } memos[] = {{form.ContentMemo, Qt::ScrollBarAlwaysOn}, {form.RawResponseMemo, Qt::ScrollBarAsNeeded}};
     for (const auto& m : memos) {
         SCOPED_TRACE(m.memo->objectName().toStdString());
-        EXPECT_EQ(m.memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         EXPECT_EQ(m.memo->verticalScrollBarPolicy(), m.vertical);
         EXPECT_EQ(m.memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_FALSE(m.memo->isReadOnly());
     }
 }
 

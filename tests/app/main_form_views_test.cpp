@@ -1,8 +1,8 @@
 #include "shown_main_form.h"
 
 #include "picture_control.h"
+#include "raw_text_view.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -23,20 +23,20 @@ TEST_F(MainFormViews, RawBodyShowsAsLinesWithTheCaretAtTheStart) {
     const struct {
         const char* name;
         QByteArray body;
-        QString text;
+        QByteArray text; // lines joined by CR LF
     } cases[] = {
-        {"CR LF, lone CR and lone LF each end a line", "a\r\nb\rc\nd", "a\nb\nc\nd"},
+        {"CR LF, lone CR and lone LF each end a line", "a\r\nb\rc\nd", "a\r\nb\r\nc\r\nd"},
         {"a final line break adds no empty line", "abc\r\n", "abc"},
-        {"empty lines inside stay", "a\n\nb", "a\n\nb"},
+        {"empty lines inside stay", "a\n\nb", "a\r\n\r\nb"},
         {"empty body shows nothing", "", ""},
-        {"UTF-8 taken as is", "gr\xC3\xBC\xC3\x9F", "grüß"},
+        {"UTF-8 taken as is", "gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form.clearRawView();
         form.showRawBody(c.body);
-        EXPECT_EQ(form.rawViewText(), c.text);
-        EXPECT_EQ(form.RawResponseMemo->textCursor().position(), 0);
+        EXPECT_EQ(form.RawResponseMemo->text(), c.text);
+        EXPECT_EQ(form.RawResponseMemo->caretPosition(), 0);
     }
 }
 
@@ -44,5 +44,5 @@ TEST_F(MainFormViews, RawViewKeepsTheUsersEdits) {
     form.showRawBody("abc");
     form.RawResponseMemo->setFocus();
     QTest::keyClicks(form.RawResponseMemo, "x");
-    EXPECT_EQ(form.rawViewText(), "xabc");
+    EXPECT_EQ(form.RawResponseMemo->text(), "xabc");
 }
