@@ -1,18 +1,35 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-// One of the window's two file dialogs. It is non-visual: it only remembers what kind of dialog it is,
-// so the window starts without building a file dialog nobody may open.
+#include <functional>
+#include <optional>
+
+// One of the window's two file dialogs, shown modally when executed. It remembers the file chosen
+// last and starts there the next time. Tests put a chooser in place of the user.
 class FileDialog : public QObject {
     Q_OBJECT
 public:
     enum class Kind { Open, Save };
+    // Answers instead of the user: a path, or nothing for a cancel.
+    using Chooser = std::function<std::optional<QString>(const FileDialog&)>;
 
-    FileDialog(Kind kind, QObject* parent) : QObject(parent), m_kind(kind) {}
+    FileDialog(Kind kind, QWidget* parent);
 
     Kind kind() const { return m_kind; }
+    QString title() const;
+    const QString& lastPath() const { return m_lastPath; }
+
+    // The full path the user confirmed, or nothing when the dialog was cancelled.
+    std::optional<QString> execute();
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
 
 private:
+    std::optional<QString> askUser();
+
     Kind m_kind;
+    QWidget* m_parent;
+    QString m_lastPath;
+    Chooser m_chooser;
 };

@@ -2,6 +2,7 @@
 #include "probe_commands.h"
 #include "probe_escape.h"
 
+#include "body_file.h"
 #include "entry_list.h"
 #include "errors.h"
 #include "send_action.h"
@@ -38,6 +39,7 @@ struct ProbeForm {
     std::string method = "GET";
     std::string url;
     std::string body;
+    std::optional<std::string> bodyFile; // loaded as the window loads a body file
     EntryList queries;
     TickStates queryTicks;
     EntryList headers;
@@ -64,6 +66,8 @@ std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
             form.method = args[++i];
         } else if (arg == "--body" && remaining >= 1) {
             form.body = editorText(args[++i]);
+        } else if (arg == "--body-file" && remaining >= 1) {
+            form.bodyFile = args[++i];
         } else if ((arg == "--query" || arg == "--query-off") && remaining >= 2) {
             const std::string& key = args[++i];
             const std::string& value = args[++i];
@@ -92,12 +96,13 @@ int runSendProbe(const std::vector<std::string>& args) {
     const std::optional<ProbeForm> parsed = parseArguments(args);
     if (!parsed) {
         std::fprintf(stderr, "usage: quovix-probe send [--method M] [--query K V] [--query-off K V] "
-                             "[--header N V] [--header-off N V] [--body TEXT] URL\n");
+                             "[--header N V] [--header-off N V] [--body TEXT] [--body-file FILE] URL\n");
         return 2;
     }
-    const ProbeForm& form = *parsed;
+    ProbeForm form = *parsed;
     PrintingView view;
     try {
+        if (form.bodyFile) form.body = editorText(readBodyFile(QString::fromStdString(*form.bodyFile)).toStdString());
         runSend({form.url, form.method, form.body, form.queries, form.queryTicks, form.headers, form.headerTicks},
                 view);
     } catch (const std::exception& error) {

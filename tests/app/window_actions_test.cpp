@@ -1,0 +1,196 @@
+#include "check_list.h"
+#include "completing_combo.h"
+#include "file_dialog.h"
+#include "json_document.h"
+#include "json_parser.h"
+#include "key_value_grid.h"
+#include "modal_box_answer.h"
+#include "picture_control.h"
+#include "raw_text_view.h"
+#include "scratch_dir.h"
+#include "shown_main_form.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QUrl>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view content) {
+    std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+FileDialog::Chooser choosing(std::optional<QString> answer) {
+    return [answer](const FileDialog&) { return answer; };
+}
+
+// Catches what the window hands to the desktop's default handlers.
+class AddressCatcher : public QObject {
+    Q_OBJECT
+public:
+    AddressCatcher() {
+        for (const char* scheme : {"https", "mailto"}) QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~AddressCatcher() override {
+        for (const char* scheme : {"https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+using WindowActions = ShownMainForm;
+} // namespace
+
+TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAndLists) {
+    form.RequestMethodCombo->setEditText("OPTIONS");
+    form.RequestURLEdit->setText("http://127.0.0.1/x");
+    form.QueryKeyEdit->setText("a");
+    form.QueryValueEdit->setText("1");
+    QTest::mouseClick(form.QueryAddBtn, Qt::LeftButton);
+    form.QueryKeyEdit->setText("left");
+    form.HeaderKeyCombo->setEditText("Accept");
+    form.HeaderValueEdit->setText("text/html");
+    QTest::mouseClick(form.HeaderAddBtn, Qt::LeftButton);
+    form.HeaderValueEdit->setText("left");
+    form.ContentMemo->setPlainText("body");
+    form.showRawBody("raw");
+    form.ShowJSONDocument(parseJsonDocument("[1]"));
+    form.HeaderResValueEditor->appendRow("Date", " Mon");
+    form.setStatusText("The request was successful.");
+    form.RequestPageControl->setCurrentWidget(form.HeaderTab);
+    form.ResponsePageControl->setCurrentWidget(form.ResHeaderTab);
+
+    QTest::mouseClick(form.NewRequestBtn, Qt::LeftButton);
+
+    EXPECT_EQ(form.RequestMethodCombo->currentText(), "GET");
+    EXPECT_EQ(form.RequestURLEdit->text(), "");
+    EXPECT_EQ(form.queryList().count(), 0u);
+    EXPECT_EQ(form.headerList().count(), 0u);
+    EXPECT_EQ(form.QueryCheckList->count(), 0);
+    EXPECT_EQ(form.HeaderCheckList->count(), 0);
+    EXPECT_EQ(form.ContentMemo->toPlainText(), "");
+    EXPECT_EQ(form.HeaderKeyCombo->currentText(), "");
+    EXPECT_EQ(form.HeaderKeyCombo->count(), 38) << "the name list stays";
+    EXPECT_EQ(form.HeaderValueEdit->text(), "");
+    EXPECT_EQ(form.QueryKeyEdit->text(), "");
+    EXPECT_EQ(form.QueryValueEdit->text(), "");
+    EXPECT_TRUE(form.RawResponseMemo->isEmpty());
+    EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0);
+    EXPECT_EQ(form.HeaderResValueEditor->rowCount(), 1);
+    EXPECT_EQ(form.HeaderResValueEditor->item(0, 0)->text(), "");
+    // Left as they were:
+    EXPECT_EQ(form.statusText(), "The request was successful.");
+    EXPECT_EQ(form.RequestPageControl->currentWidget(), form.HeaderTab);
+    EXPECT_EQ(form.ResponsePageControl->currentWidget(), form.ResHeaderTab);
+    EXPECT_EQ(form.queryString(), "a=1");
+    EXPECT_EQ(form.RequestMethodCombo->count(), 6);
+}
+
+TEST_F(WindowActions, BodyFromFileReplacesTheEditorWithTheCaretAtTheStart) {
+    using namespace std::string_view_literals;
+    ScratchDir dir;
+    writeFile(dir / "utf16.txt", "\xFF\xFE" "a\0\r\0\n\0\xE4\0"sv);
+    form.ContentMemo->setPlainText("old text");
+    form.ContentMemo->moveCursor(QTextCursor::End);
+    form.OpenDialog1->setChooser(choosing(qPath(dir / "utf16.txt")));
+    QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
+    EXPECT_EQ(form.ContentMemo->toPlainText(), QString::fromUtf8("a\nä"));
+    EXPECT_EQ(form.ContentMemo->textCursor().position(), 0);
+    EXPECT_FALSE(form.ContentMemo->textCursor().hasSelection());
+    EXPECT_EQ(form.OpenDialog1->lastPath(), qPath(dir / "utf16.txt")) << "the next dialog starts there";
+}
+
+TEST_F(WindowActions, CancelledOrEmptyChoiceChangesNothing) {
+    form.ContentMemo->setPlainText("kept");
+    form.showRawBody("raw");
+    form.setStatusText("before");
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>("")}) {
+        form.OpenDialog1->setChooser(choosing(answer));
+        QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
+        EXPECT_EQ(form.ContentMemo->toPlainText(), "kept");
+    }
+    form.SaveDialog1->setChooser(choosing(std::nullopt));
+    QTest::mouseClick(form.SaveImage, Qt::LeftButton);
+    EXPECT_EQ(form.statusText(), "before");
+}
+
+TEST_F(WindowActions, UnreadableBodyFileShowsTheErrorDialogAndKeepsTheEditor) {
+    ScratchDir dir;
+    const QString missing = qPath(dir / "missing.txt");
+    form.ContentMemo->setPlainText("kept");
+    form.OpenDialog1->setChooser(choosing(missing));
+    ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
+    QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_TRUE(answer.seen().front().text.startsWith("Unable to open file \"" + missing + "\".\n\n"));
+    EXPECT_EQ(form.ContentMemo->toPlainText(), "kept");
+}
+
+TEST_F(WindowActions, SavesTheRawViewWithCrLfLineEnds) {
+    ScratchDir dir;
+    const auto path = dir / "response.txt";
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::string file;
+    } cases[] = {
+        {"a final line end is added", "abc", "abc\r\n"},
+        {"every line end becomes CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
+        {"an empty view gives an empty file", "", ""},
+    };
+    form.SaveDialog1->setChooser(choosing(qPath(path)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.clearRawView();
+        form.showRawBody(c.body);
+        QTest::mouseClick(form.SaveImage, Qt::LeftButton);
+        EXPECT_EQ(readFile(path), c.file);
+        EXPECT_EQ(form.statusText(), "Raw data response saved to file " + qPath(path));
+    }
+}
+
+TEST_F(WindowActions, SaveIntoAMissingFolderShowsTheErrorDialogAndKeepsTheStatus) {
+    ScratchDir dir;
+    const QString path = qPath(dir / "no-such-folder" / "response.txt");
+    form.setStatusText("before");
+    form.SaveDialog1->setChooser(choosing(path));
+    ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
+    QTest::mouseClick(form.SaveImage, Qt::LeftButton);
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_TRUE(answer.seen().front().text.startsWith("Unable to create file \"" + path + "\".\n\n"));
+    EXPECT_EQ(form.statusText(), "before");
+}
+
+TEST_F(WindowActions, LinkPicturesOpenTheirAddressesAndNothingElse) {
+    AddressCatcher catcher;
+    form.setStatusText("before");
+    QTest::mouseClick(form.InfoImage, Qt::LeftButton);
+    QTest::mouseClick(form.DocsImage, Qt::LeftButton);
+    QTest::mouseClick(form.EmailImage, Qt::LeftButton);
+    ASSERT_EQ(catcher.opened.size(), 3);
+    EXPECT_EQ(catcher.opened[0], form.InfoImage->toolTip());
+    EXPECT_EQ(catcher.opened[1], form.DocsImage->toolTip());
+    EXPECT_TRUE(catcher.opened[2].startsWith("mailto:"));
+    EXPECT_EQ(QUrl(catcher.opened[0]).host(), QUrl(catcher.opened[1]).host()) << "one site for both";
+    EXPECT_EQ(form.statusText(), "before");
+}
+
+#include "window_actions_test.moc"
