@@ -28,12 +28,13 @@ constexpr std::string_view kDuplicateMember = "Duplicate object member: \"%s\"";
 // by a hash set, so a huge object costs linear time.
 constexpr std::size_t kLinearKeySearch = 32;
 
-// An array or object whose members are still being read.
+// An array or object whose members are still being read. Trivially copyable, so a stack of a
+// million of them grows by plain copies.
 struct OpenContainer {
-    bool isObject = false;
-    std::size_t firstPending = 0; // index of its first member in the pending items or members
     std::string_view key;         // objects: the key of the member being read, uncut
-    std::unique_ptr<std::unordered_set<std::string_view>> keys;
+    std::size_t firstPending = 0; // index of its first member in the pending items or members
+    bool isObject = false;
+    bool hasKeyIndex = false; // its keys are in m_keyIndexes.back()
 };
 
 class JsonParser {
@@ -49,7 +50,6 @@ private:
     // Reads a member's key and its colon, then the token that begins the member's value.
     JsonToken readKeyAndColon(JsonToken token);
     void addMember(OpenContainer& object, JsonValue value);
-    void addKeyToIndex(OpenContainer& object, std::string_view key);
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
@@ -63,6 +63,8 @@ private:
     JsonScanner m_scanner;
     MemoryArena m_arena;
     std::vector<OpenContainer> m_open;
+    // Key sets of the open objects too big to search member by member, innermost last.
+    std::vector<std::unordered_set<std::string_view>> m_keyIndexes;
     std::vector<JsonValue> m_items;
     std::vector<JsonMember> m_members;
 };
@@ -75,14 +77,14 @@ bool JsonParser::parse(JsonValue& root) {
         // `token` begins a value.
         JsonValue value;
         if (token == JsonToken::BeginArray) {
-            m_open.push_back({false, m_items.size(), {}, nullptr});
+            m_open.push_back({{}, m_items.size(), false, false});
             token = m_scanner.next();
             if (token != JsonToken::EndArray)
                 continue;
             m_open.pop_back();
             value = JsonValue::makeArray(nullptr, 0);
         } else if (token == JsonToken::BeginObject) {
-            m_open.push_back({true, m_members.size(), {}, nullptr});
+            m_open.push_back({{}, m_members.size(), true, false});
             token = m_scanner.next();
             if (token != JsonToken::EndObject) {
                 token = readKeyAndColon(token);
@@ -159,16 +161,17 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     const std::string_view key = object.key.substr(0, limits::kJsonKeyLength);
     const std::size_t count = m_members.size() - object.firstPending;
     bool repeated = false;
-    if (object.keys) {
-        repeated = !object.keys->insert(key).second;
+    if (object.hasKeyIndex) {
+        repeated = !m_keyIndexes.back().insert(key).second;
     } else {
         for (std::size_t i = object.firstPending; i < m_members.size() && !repeated; ++i)
             repeated = m_members[i].key == key;
         if (!repeated && count + 1 > kLinearKeySearch) {
-            object.keys = std::make_unique<std::unordered_set<std::string_view>>();
+            auto& keys = m_keyIndexes.emplace_back();
             for (std::size_t i = object.firstPending; i < m_members.size(); ++i)
-                object.keys->insert(m_members[i].key);
-            object.keys->insert(key);
+                keys.insert(m_members[i].key);
+            keys.insert(key);
+            object.hasKeyIndex = true;
         }
     }
     if (repeated)
@@ -189,6 +192,8 @@ JsonValue JsonParser::closeObject(const OpenContainer& object) {
     auto* members = static_cast<JsonMember*>(m_arena.allocate(count * sizeof(JsonMember)));
     std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending, count * sizeof(JsonMember));
     m_members.resize(object.firstPending);
+    if (object.hasKeyIndex)
+        m_keyIndexes.pop_back();
     return JsonValue::makeObject(members, count);
 }
 

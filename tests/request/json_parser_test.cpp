@@ -196,12 +196,22 @@ TEST(JsonParser, GivesNoValueForAnEmptyOrBlankText) {
 }
 
 TEST(JsonParser, FindsARepeatedKeyInALargeObject) {
-    std::string body = "{";
-    for (int i = 0; i < 100; ++i)
-        body += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const auto members = [](const std::string& prefix) {
+        std::string text;
+        for (int i = 0; i < 100; ++i)
+            text += "\"" + prefix + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        return text;
+    };
+    const std::string body = "{" + members("k");
     EXPECT_EQ(jsonOutline(body + "\"k99x\":0}").substr(0, 20), "{ \"k0\" : 0, \"k1\" : 1");
     EXPECT_EQ(jsonOutline(body + "\"k7\":0}"), "error: Duplicate object member: \"k7\"");
     EXPECT_EQ(jsonOutline(body + "\"k99\":0}"), "error: Duplicate object member: \"k99\"");
+    // A large object inside a large one: each finds repeats among its own keys only.
+    const std::string inner = "\"in\":{" + members("k") + "\"i\":0}";
+    EXPECT_EQ(jsonOutline(body + inner + "}").rfind("error", 0), std::string::npos);
+    EXPECT_EQ(jsonOutline(body + inner + ",\"k5\":0}"), "error: Duplicate object member: \"k5\"");
+    EXPECT_EQ(jsonOutline(body + "\"in\":{" + members("k") + "\"k50\":0}}"),
+              "error: Duplicate object member: \"k50\"");
 }
 
 // Every byte of a text of blanks and mixed line ends, replaced in turn by an invalid character
