@@ -39,7 +39,9 @@ struct OpenContainer {
 
 class JsonParser {
 public:
-    explicit JsonParser(std::string_view text) : m_scanner(text) {}
+    // The arena's first block is sized for a document of the text's size (members take more
+    // bytes than their text, blanks none): one block, and for a big text one that takes huge pages.
+    explicit JsonParser(std::string_view text) : m_scanner(text), m_arena(2 * text.size()) {}
 
     // The root value, or false for a text without a value.
     bool parse(JsonValue& root);

@@ -93,8 +93,15 @@ private:
 };
 
 inline JsonToken JsonScanner::next() {
-    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank)
-        ++m_pos;
+    // Indentation of pretty-printed text goes eight blanks at a time.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) {
+        std::uint64_t word;
+        while (m_end - m_pos >= 8 && (std::memcpy(&word, m_pos, 8), word == kEightBlanks))
+            m_pos += 8;
+        if (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank)
+            ++m_pos;
+    }
     if (m_pos == m_end)
         return JsonToken::EndOfText;
     switch (kClasses[static_cast<unsigned char>(*m_pos)]) {

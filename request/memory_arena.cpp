@@ -12,15 +12,16 @@
 
 namespace {
 
-constexpr std::size_t kFirstBlockSize = 64 * 1024;
 constexpr std::size_t kLargestBlockSize = 64 * 1024 * 1024;
 constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
 
 } // namespace
 
+MemoryArena::MemoryArena(std::size_t firstBlockBytes) : m_nextBlockSize(std::max(firstBlockBytes, kFirstBlockSize)) {}
+
 MemoryArena::MemoryArena(MemoryArena&& other) noexcept
     : m_blocks(std::move(other.m_blocks)), m_next(std::exchange(other.m_next, nullptr)),
-      m_end(std::exchange(other.m_end, nullptr)), m_nextBlockSize(std::exchange(other.m_nextBlockSize, 0)) {
+      m_end(std::exchange(other.m_end, nullptr)), m_nextBlockSize(other.m_nextBlockSize) {
     other.m_blocks.clear();
 }
 
@@ -31,7 +32,7 @@ MemoryArena& MemoryArena::operator=(MemoryArena&& other) noexcept {
         other.m_blocks.clear();
         m_next = std::exchange(other.m_next, nullptr);
         m_end = std::exchange(other.m_end, nullptr);
-        m_nextBlockSize = std::exchange(other.m_nextBlockSize, 0);
+        m_nextBlockSize = other.m_nextBlockSize;
     }
     return *this;
 }
@@ -55,13 +56,13 @@ std::string_view MemoryArena::copy(std::string_view text) {
 }
 
 void* MemoryArena::allocateSlow(std::size_t bytes) {
-    m_nextBlockSize = m_nextBlockSize == 0 ? kFirstBlockSize : std::min(m_nextBlockSize * 2, kLargestBlockSize);
     // A piece that would leave most of a fresh block unused gets a block of its own, and the
     // current block stays open for the small pieces that follow.
     if (bytes > m_nextBlockSize / 4)
         return allocateBlock(bytes);
     m_next = static_cast<char*>(allocateBlock(m_nextBlockSize));
     m_end = m_next + m_nextBlockSize;
+    m_nextBlockSize = std::max(m_nextBlockSize, std::min(m_nextBlockSize * 2, kLargestBlockSize));
     void* result = m_next;
     m_next += bytes;
     return result;

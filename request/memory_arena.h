@@ -9,7 +9,9 @@
 // blocks, never a walk over its values.
 class MemoryArena {
 public:
-    MemoryArena() = default;
+    // `firstBlockBytes`: what the first block holds; a good guess saves growing block by block.
+    // Memory that is never handed out costs address space only.
+    explicit MemoryArena(std::size_t firstBlockBytes = kFirstBlockSize);
     MemoryArena(MemoryArena&& other) noexcept;
     MemoryArena& operator=(MemoryArena&& other) noexcept;
     MemoryArena(const MemoryArena&) = delete;
@@ -29,6 +31,7 @@ public:
 
 private:
     static constexpr std::size_t kAlignment = 8;
+    static constexpr std::size_t kFirstBlockSize = 64 * 1024;
 
     void* allocateSlow(std::size_t bytes);
     void* allocateBlock(std::size_t bytes);
@@ -37,5 +40,5 @@ private:
     std::vector<void*> m_blocks;
     char* m_next = nullptr;
     char* m_end = nullptr;
-    std::size_t m_nextBlockSize = 0;
+    std::size_t m_nextBlockSize;
 };
