@@ -29,7 +29,9 @@ using Parse = std::function<std::shared_ptr<void>(const QByteArray& body)>;
 
 Parse parserNamed(const std::string& name) {
     if (name == "quovix")
-        return [](const QByteArray& body) { return std::const_pointer_cast<JsonDocument>(parseJsonDocument(body)); };
+        return [](const QByteArray& body) {
+            return std::const_pointer_cast<JsonDocument>(parseJsonDocument(body));
+        };
     if (name == "rapidjson" || name == "rapidjson-fullprec") {
         const bool fullPrecision = name == "rapidjson-fullprec";
         return [fullPrecision](const QByteArray& body) {
@@ -39,15 +41,14 @@ Parse parserNamed(const std::string& name) {
                 document->Parse<rapidjson::kParseFullPrecisionFlag>(body.constData());
             else
                 document->Parse(body.constData());
-            if (document->HasParseError())
-                throw std::runtime_error("rapidjson: parse error");
+            if (document->HasParseError()) throw std::runtime_error("rapidjson: parse error");
             return std::shared_ptr<void>(document);
         };
     }
     if (name == "nlohmann") {
         return [](const QByteArray& body) {
-            return std::shared_ptr<void>(
-                std::make_shared<nlohmann::json>(nlohmann::json::parse(body.constData(), body.constData() + body.size())));
+            return std::shared_ptr<void>(std::make_shared<nlohmann::json>(
+                nlohmann::json::parse(body.constData(), body.constData() + body.size())));
         };
     }
     return nullptr;
@@ -61,7 +62,8 @@ double millisecondsSince(Clock::time_point start) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: json_parse_bench quovix|rapidjson|rapidjson-fullprec|nlohmann FILE [RUNS]\n");
+        std::fprintf(stderr,
+                     "usage: json_parse_bench quovix|rapidjson|rapidjson-fullprec|nlohmann FILE [RUNS]\n");
         return 2;
     }
     const Parse parse = parserNamed(argv[1]);

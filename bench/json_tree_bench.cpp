@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     const double scrolled = millisecondsSince(start);
     const long peak = json_bench::peakResidentBytes() - before;
 
-    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld\n", static_cast<long long>(body.size()), parsed, shown, painted,
-                expanded, scrolled, peak);
+    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld\n", static_cast<long long>(body.size()), parsed, shown,
+                painted, expanded, scrolled, peak);
     return 0;
 }

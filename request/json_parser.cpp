@@ -73,16 +73,14 @@ private:
 
 bool JsonParser::parse(JsonValue& root) {
     JsonToken token = m_scanner.next();
-    if (token == JsonToken::EndOfText)
-        return false;
+    if (token == JsonToken::EndOfText) return false;
     for (;;) {
         // `token` begins a value.
         JsonValue value;
         if (token == JsonToken::BeginArray) {
             m_open.push_back({{}, m_items.size(), false, false});
             token = m_scanner.next();
-            if (token != JsonToken::EndArray)
-                continue;
+            if (token != JsonToken::EndArray) continue;
             m_open.pop_back();
             value = JsonValue::makeArray(nullptr, 0);
         } else if (token == JsonToken::BeginObject) {
@@ -128,29 +126,32 @@ bool JsonParser::parse(JsonValue& root) {
 
 JsonValue JsonParser::readScalar(JsonToken token) {
     switch (token) {
-    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::String:
+        return JsonValue::makeString(keep(m_scanner.tokenText()));
     case JsonToken::Number: {
         const std::optional<JsonValue> number =
             convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
-        if (!number)
-            fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
+        if (!number) fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
         return *number;
     }
-    case JsonToken::True: return JsonValue::makeBoolean(true);
-    case JsonToken::False: return JsonValue::makeBoolean(false);
-    case JsonToken::Null: return JsonValue();
-    case JsonToken::EndOfText: fail(kUnexpectedEof, token);
-    default: failWithToken(kUnexpectedToken, token);
+    case JsonToken::True:
+        return JsonValue::makeBoolean(true);
+    case JsonToken::False:
+        return JsonValue::makeBoolean(false);
+    case JsonToken::Null:
+        return JsonValue();
+    case JsonToken::EndOfText:
+        fail(kUnexpectedEof, token);
+    default:
+        failWithToken(kUnexpectedToken, token);
     }
 }
 
 JsonToken JsonParser::readKeyAndColon(JsonToken token) {
-    if (token != JsonToken::String && token != JsonToken::Word)
-        failWithToken(kExpectedElementName, token);
+    if (token != JsonToken::String && token != JsonToken::Word) failWithToken(kExpectedElementName, token);
     m_open.back().key = keep(m_scanner.tokenText());
     token = m_scanner.next();
-    if (token != JsonToken::Colon)
-        failWithToken(kExpectedColon, token);
+    if (token != JsonToken::Colon) failWithToken(kExpectedColon, token);
     return m_scanner.next();
 }
 
@@ -176,8 +177,7 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
             object.hasKeyIndex = true;
         }
     }
-    if (repeated)
-        throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
+    if (repeated) throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
     m_members.push_back({key, value});
 }
 
@@ -192,10 +192,10 @@ JsonValue JsonParser::closeArray(const OpenContainer& array) {
 JsonValue JsonParser::closeObject(const OpenContainer& object) {
     const std::size_t count = m_members.size() - object.firstPending;
     auto* members = static_cast<JsonMember*>(m_arena.allocate(count * sizeof(JsonMember)));
-    std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending, count * sizeof(JsonMember));
+    std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending,
+                count * sizeof(JsonMember));
     m_members.resize(object.firstPending);
-    if (object.hasKeyIndex)
-        m_keyIndexes.pop_back();
+    if (object.hasKeyIndex) m_keyIndexes.pop_back();
     return JsonValue::makeObject(members, count);
 }
 
@@ -203,19 +203,30 @@ JsonValue JsonParser::closeObject(const OpenContainer& object) {
 // written, everything else by a fixed name.
 std::string JsonParser::tokenName(JsonToken token) const {
     switch (token) {
-    case JsonToken::EndOfText: return "EOF";
+    case JsonToken::EndOfText:
+        return "EOF";
     case JsonToken::String:
     case JsonToken::Number:
-    case JsonToken::Word: return std::string(m_scanner.tokenText());
-    case JsonToken::True: return "True";
-    case JsonToken::False: return "False";
-    case JsonToken::Null: return "Null";
-    case JsonToken::BeginObject: return "{";
-    case JsonToken::EndObject: return "}";
-    case JsonToken::BeginArray: return "[";
-    case JsonToken::EndArray: return "]";
-    case JsonToken::Comma: return ",";
-    case JsonToken::Colon: return ":";
+    case JsonToken::Word:
+        return std::string(m_scanner.tokenText());
+    case JsonToken::True:
+        return "True";
+    case JsonToken::False:
+        return "False";
+    case JsonToken::Null:
+        return "Null";
+    case JsonToken::BeginObject:
+        return "{";
+    case JsonToken::EndObject:
+        return "}";
+    case JsonToken::BeginArray:
+        return "[";
+    case JsonToken::EndArray:
+        return "]";
+    case JsonToken::Comma:
+        return ",";
+    case JsonToken::Colon:
+        return ":";
     }
     return {};
 }
@@ -238,7 +249,6 @@ std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body) {
     const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
     JsonParser parser(text);
     JsonValue root;
-    if (!parser.parse(root))
-        return nullptr;
+    if (!parser.parse(root)) return nullptr;
     return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);
 }

@@ -21,8 +21,7 @@ public:
     // `bytes` of fresh memory aligned for any value type the documents hold (8 bytes).
     void* allocate(std::size_t bytes) {
         bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
-        if (static_cast<std::size_t>(m_end - m_next) < bytes)
-            return allocateSlow(bytes);
+        if (static_cast<std::size_t>(m_end - m_next) < bytes) return allocateSlow(bytes);
         void* result = m_next;
         m_next += bytes;
         return result;
