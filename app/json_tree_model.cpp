@@ -29,12 +29,12 @@ constexpr char16_t kDeletePicture = 0x2421;
 std::size_t completeUtf8Length(std::string_view text) {
     std::size_t leadEnd = text.size(); // just after the last byte that is no continuation byte
     std::size_t continuations = 0;
-    while (leadEnd > 0 && continuations < 3 && (static_cast<unsigned char>(text[leadEnd - 1]) & 0xC0) == 0x80) {
+    while (leadEnd > 0 && continuations < 3 &&
+           (static_cast<unsigned char>(text[leadEnd - 1]) & 0xC0) == 0x80) {
         --leadEnd;
         ++continuations;
     }
-    if (leadEnd == 0)
-        return text.size();
+    if (leadEnd == 0) return text.size();
     const auto lead = static_cast<unsigned char>(text[leadEnd - 1]);
     const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     return continuations + 1 < needed ? leadEnd - 1 : text.size();
@@ -48,8 +48,7 @@ QString drawnText(std::string_view label, bool cut) {
         else if (c.unicode() == 0x7F)
             c = QChar(kDeletePicture);
     }
-    if (cut)
-        text += kEllipsis;
+    if (cut) text += kEllipsis;
     return text;
 }
 
@@ -81,8 +80,7 @@ std::size_t JsonTreeModel::childCount(const Node& node) const {
 }
 
 JsonTreeModel::Node* JsonTreeModel::childrenOf(Node& node) const {
-    if (node.children)
-        return node.children;
+    if (node.children) return node.children;
     const std::size_t count = childCount(node);
     auto block = std::make_unique<Node[]>(count);
     for (std::size_t row = 0; row < count; ++row) {
@@ -102,25 +100,21 @@ JsonTreeModel::Node* JsonTreeModel::childrenOf(Node& node) const {
 }
 
 QModelIndex JsonTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (!hasIndex(row, column, parent))
-        return {};
+    if (!hasIndex(row, column, parent)) return {};
     Node* node = parent.isValid() ? &childrenOf(*nodeAt(parent))[row] : m_top;
     return createIndex(row, column, node);
 }
 
 QModelIndex JsonTreeModel::parent(const QModelIndex& child) const {
     const Node* node = nodeAt(child);
-    if (!node || !node->parent)
-        return {};
+    if (!node || !node->parent) return {};
     return createIndex(int(node->parent->row), 0, node->parent);
 }
 
 int JsonTreeModel::rowCount(const QModelIndex& parent) const {
-    if (parent.column() > 0)
-        return 0;
+    if (parent.column() > 0) return 0;
     const Node* node = nodeAt(parent);
-    if (!node)
-        return m_top ? 1 : 0;
+    if (!node) return m_top ? 1 : 0;
     return int(std::min<std::size_t>(childCount(*node), INT_MAX));
 }
 
@@ -133,20 +127,16 @@ bool JsonTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 std::string JsonTreeModel::label(const Node& node, std::size_t limit) const {
-    if (!node.isMember)
-        return valueNodeLabel(*node.value, limit);
+    if (!node.isMember) return valueNodeLabel(*node.value, limit);
     std::string label = memberNodeLabel(*node.value, node.row);
-    if (label.size() > limit)
-        label.resize(limit);
+    if (label.size() > limit) label.resize(limit);
     return label;
 }
 
 QVariant JsonTreeModel::data(const QModelIndex& index, int role) const {
     const Node* node = nodeAt(index);
-    if (!node)
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(label(*node, std::string::npos));
+    if (!node) return {};
+    if (role == Qt::DisplayRole) return QString::fromStdString(label(*node, std::string::npos));
     if (role == DrawnLabelRole) {
         // One byte more than is drawn tells whether the label goes on.
         const std::string start = label(*node, limits::kJsonLabelDrawBytes + 1);

@@ -25,8 +25,7 @@ private:
 };
 
 JsonTreeModel& jsonModelOf(QTreeView& view) {
-    if (auto* model = qobject_cast<JsonTreeModel*>(view.model()))
-        return *model;
+    if (auto* model = qobject_cast<JsonTreeModel*>(view.model())) return *model;
     auto* model = new JsonTreeModel(&view);
     view.setModel(model);
     view.setItemDelegate(new JsonTreeDelegate(&view));
@@ -43,8 +42,7 @@ void showJsonDocumentInTree(QTreeView& view, std::shared_ptr<const JsonDocument>
     const UpdateBracket bracket(view);
     JsonTreeModel& model = jsonModelOf(view);
     model.setDocument(std::move(document));
-    if (model.rowCount() == 0)
-        return;
+    if (model.rowCount() == 0) return;
     const QModelIndex root = model.index(0, 0);
     view.expand(root);
     view.selectionModel()->setCurrentIndex(root, QItemSelectionModel::ClearAndSelect);

@@ -28,24 +28,24 @@ std::string jsonTextOf(const JsonDocument& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::shared_ptr<const JsonDocument> document;
     try {
-        document = parseJsonDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+        document =
+            parseJsonDocument(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const QuovixError&) {
         return 0;
     }
-    if (!document)
-        return 0;
-    walkJsonTree(*document, [](std::size_t, std::string_view label) {
-        if (label.size() > kLabelLimit)
-            std::abort();
-    }, kLabelLimit);
+    if (!document) return 0;
+    walkJsonTree(
+        *document,
+        [](std::size_t, std::string_view label) {
+            if (label.size() > kLabelLimit) std::abort();
+        },
+        kLabelLimit);
 
     const std::string text = jsonTextOf(*document);
     std::string start;
     appendJsonText(document->root(), start, kLabelLimit);
-    if (text.compare(0, kLabelLimit, start) != 0)
-        std::abort();
+    if (text.compare(0, kLabelLimit, start) != 0) std::abort();
     const auto again = parseJsonDocument(QByteArray::fromStdString(text));
-    if (!again || jsonTextOf(*again) != text)
-        std::abort();
+    if (!again || jsonTextOf(*again) != text) std::abort();
     return 0;
 }

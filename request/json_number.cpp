@@ -17,12 +17,11 @@ constexpr std::size_t kAlwaysFittingDigits = 19;
 std::optional<JsonValue> convertInteger(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty())
-        return std::nullopt;
+    if (digits.empty()) return std::nullopt;
     const std::size_t firstSignificant = digits.find_first_not_of('0');
-    digits = firstSignificant == std::string_view::npos ? std::string_view() : digits.substr(firstSignificant);
-    if (digits.size() > kAlwaysFittingDigits + 1)
-        return std::nullopt;
+    digits =
+        firstSignificant == std::string_view::npos ? std::string_view() : digits.substr(firstSignificant);
+    if (digits.size() > kAlwaysFittingDigits + 1) return std::nullopt;
     std::uint64_t magnitude = 0;
     for (const char c : digits) {
         if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
@@ -31,12 +30,10 @@ std::optional<JsonValue> convertInteger(std::string_view text) {
     }
     constexpr auto kSignedMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (negative) {
-        if (magnitude > kSignedMax + 1)
-            return std::nullopt;
+        if (magnitude > kSignedMax + 1) return std::nullopt;
         return JsonValue::makeInteger(static_cast<std::int64_t>(0 - magnitude));
     }
-    if (magnitude > kSignedMax)
-        return JsonValue::makeUnsignedInteger(magnitude);
+    if (magnitude > kSignedMax) return JsonValue::makeUnsignedInteger(magnitude);
     return JsonValue::makeInteger(static_cast<std::int64_t>(magnitude));
 }
 
@@ -45,8 +42,7 @@ std::optional<JsonValue> convertInteger(std::string_view text) {
 std::optional<double> convertOutOfRange(const std::string& text) {
     static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     const double value = ::strtod_l(text.c_str(), nullptr, cLocale);
-    if (std::isinf(value))
-        return std::nullopt;
+    if (std::isinf(value)) return std::nullopt;
     return value;
 }
 
@@ -59,12 +55,10 @@ std::optional<JsonValue> convertDouble(std::string_view text) {
     }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size())
-        return std::nullopt;
+    if (end != text.data() + text.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         const std::optional<double> rounded = convertOutOfRange(std::string(text));
-        if (!rounded)
-            return std::nullopt;
+        if (!rounded) return std::nullopt;
         value = *rounded;
     } else if (error != std::errc()) {
         return std::nullopt;
@@ -76,8 +70,7 @@ std::optional<JsonValue> convertDouble(std::string_view text) {
 
 std::optional<JsonValue> convertJsonNumber(std::string_view text, bool hasTail) {
     if (!hasTail) {
-        if (std::optional<JsonValue> integer = convertInteger(text))
-            return integer;
+        if (std::optional<JsonValue> integer = convertInteger(text)) return integer;
     }
     return convertDouble(text);
 }

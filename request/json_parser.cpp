@@ -28,17 +28,20 @@ constexpr std::string_view kDuplicateMember = "Duplicate object member: \"%s\"";
 // by a hash set, so a huge object costs linear time.
 constexpr std::size_t kLinearKeySearch = 32;
 
-// An array or object whose members are still being read.
+// An array or object whose members are still being read. Trivially copyable, so a stack of a
+// million of them grows by plain copies.
 struct OpenContainer {
-    bool isObject = false;
-    std::size_t firstPending = 0; // index of its first member in the pending items or members
     std::string_view key;         // objects: the key of the member being read, uncut
-    std::unique_ptr<std::unordered_set<std::string_view>> keys;
+    std::size_t firstPending = 0; // index of its first member in the pending items or members
+    bool isObject = false;
+    bool hasKeyIndex = false; // its keys are in m_keyIndexes.back()
 };
 
 class JsonParser {
 public:
-    explicit JsonParser(std::string_view text) : m_scanner(text) {}
+    // The arena's first block is sized for a document of the text's size (members take more
+    // bytes than their text, blanks none): one block, and for a big text one that takes huge pages.
+    explicit JsonParser(std::string_view text) : m_scanner(text), m_arena(2 * text.size()) {}
 
     // The root value, or false for a text without a value.
     bool parse(JsonValue& root);
@@ -49,7 +52,6 @@ private:
     // Reads a member's key and its colon, then the token that begins the member's value.
     JsonToken readKeyAndColon(JsonToken token);
     void addMember(OpenContainer& object, JsonValue value);
-    void addKeyToIndex(OpenContainer& object, std::string_view key);
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
@@ -63,26 +65,26 @@ private:
     JsonScanner m_scanner;
     MemoryArena m_arena;
     std::vector<OpenContainer> m_open;
+    // Key sets of the open objects too big to search member by member, innermost last.
+    std::vector<std::unordered_set<std::string_view>> m_keyIndexes;
     std::vector<JsonValue> m_items;
     std::vector<JsonMember> m_members;
 };
 
 bool JsonParser::parse(JsonValue& root) {
     JsonToken token = m_scanner.next();
-    if (token == JsonToken::EndOfText)
-        return false;
+    if (token == JsonToken::EndOfText) return false;
     for (;;) {
         // `token` begins a value.
         JsonValue value;
         if (token == JsonToken::BeginArray) {
-            m_open.push_back({false, m_items.size(), {}, nullptr});
+            m_open.push_back({{}, m_items.size(), false, false});
             token = m_scanner.next();
-            if (token != JsonToken::EndArray)
-                continue;
+            if (token != JsonToken::EndArray) continue;
             m_open.pop_back();
             value = JsonValue::makeArray(nullptr, 0);
         } else if (token == JsonToken::BeginObject) {
-            m_open.push_back({true, m_members.size(), {}, nullptr});
+            m_open.push_back({{}, m_members.size(), true, false});
             token = m_scanner.next();
             if (token != JsonToken::EndObject) {
                 token = readKeyAndColon(token);
@@ -124,29 +126,32 @@ bool JsonParser::parse(JsonValue& root) {
 
 JsonValue JsonParser::readScalar(JsonToken token) {
     switch (token) {
-    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::String:
+        return JsonValue::makeString(keep(m_scanner.tokenText()));
     case JsonToken::Number: {
         const std::optional<JsonValue> number =
             convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
-        if (!number)
-            fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
+        if (!number) fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
         return *number;
     }
-    case JsonToken::True: return JsonValue::makeBoolean(true);
-    case JsonToken::False: return JsonValue::makeBoolean(false);
-    case JsonToken::Null: return JsonValue();
-    case JsonToken::EndOfText: fail(kUnexpectedEof, token);
-    default: failWithToken(kUnexpectedToken, token);
+    case JsonToken::True:
+        return JsonValue::makeBoolean(true);
+    case JsonToken::False:
+        return JsonValue::makeBoolean(false);
+    case JsonToken::Null:
+        return JsonValue();
+    case JsonToken::EndOfText:
+        fail(kUnexpectedEof, token);
+    default:
+        failWithToken(kUnexpectedToken, token);
     }
 }
 
 JsonToken JsonParser::readKeyAndColon(JsonToken token) {
-    if (token != JsonToken::String && token != JsonToken::Word)
-        failWithToken(kExpectedElementName, token);
+    if (token != JsonToken::String && token != JsonToken::Word) failWithToken(kExpectedElementName, token);
     m_open.back().key = keep(m_scanner.tokenText());
     token = m_scanner.next();
-    if (token != JsonToken::Colon)
-        failWithToken(kExpectedColon, token);
+    if (token != JsonToken::Colon) failWithToken(kExpectedColon, token);
     return m_scanner.next();
 }
 
@@ -159,20 +164,20 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     const std::string_view key = object.key.substr(0, limits::kJsonKeyLength);
     const std::size_t count = m_members.size() - object.firstPending;
     bool repeated = false;
-    if (object.keys) {
-        repeated = !object.keys->insert(key).second;
+    if (object.hasKeyIndex) {
+        repeated = !m_keyIndexes.back().insert(key).second;
     } else {
         for (std::size_t i = object.firstPending; i < m_members.size() && !repeated; ++i)
             repeated = m_members[i].key == key;
         if (!repeated && count + 1 > kLinearKeySearch) {
-            object.keys = std::make_unique<std::unordered_set<std::string_view>>();
+            auto& keys = m_keyIndexes.emplace_back();
             for (std::size_t i = object.firstPending; i < m_members.size(); ++i)
-                object.keys->insert(m_members[i].key);
-            object.keys->insert(key);
+                keys.insert(m_members[i].key);
+            keys.insert(key);
+            object.hasKeyIndex = true;
         }
     }
-    if (repeated)
-        throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
+    if (repeated) throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
     m_members.push_back({key, value});
 }
 
@@ -187,8 +192,10 @@ JsonValue JsonParser::closeArray(const OpenContainer& array) {
 JsonValue JsonParser::closeObject(const OpenContainer& object) {
     const std::size_t count = m_members.size() - object.firstPending;
     auto* members = static_cast<JsonMember*>(m_arena.allocate(count * sizeof(JsonMember)));
-    std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending, count * sizeof(JsonMember));
+    std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending,
+                count * sizeof(JsonMember));
     m_members.resize(object.firstPending);
+    if (object.hasKeyIndex) m_keyIndexes.pop_back();
     return JsonValue::makeObject(members, count);
 }
 
@@ -196,19 +203,30 @@ JsonValue JsonParser::closeObject(const OpenContainer& object) {
 // written, everything else by a fixed name.
 std::string JsonParser::tokenName(JsonToken token) const {
     switch (token) {
-    case JsonToken::EndOfText: return "EOF";
+    case JsonToken::EndOfText:
+        return "EOF";
     case JsonToken::String:
     case JsonToken::Number:
-    case JsonToken::Word: return std::string(m_scanner.tokenText());
-    case JsonToken::True: return "True";
-    case JsonToken::False: return "False";
-    case JsonToken::Null: return "Null";
-    case JsonToken::BeginObject: return "{";
-    case JsonToken::EndObject: return "}";
-    case JsonToken::BeginArray: return "[";
-    case JsonToken::EndArray: return "]";
-    case JsonToken::Comma: return ",";
-    case JsonToken::Colon: return ":";
+    case JsonToken::Word:
+        return std::string(m_scanner.tokenText());
+    case JsonToken::True:
+        return "True";
+    case JsonToken::False:
+        return "False";
+    case JsonToken::Null:
+        return "Null";
+    case JsonToken::BeginObject:
+        return "{";
+    case JsonToken::EndObject:
+        return "}";
+    case JsonToken::BeginArray:
+        return "[";
+    case JsonToken::EndArray:
+        return "]";
+    case JsonToken::Comma:
+        return ",";
+    case JsonToken::Colon:
+        return ":";
     }
     return {};
 }
@@ -231,7 +249,6 @@ std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body) {
     const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
     JsonParser parser(text);
     JsonValue root;
-    if (!parser.parse(root))
-        return nullptr;
+    if (!parser.parse(root)) return nullptr;
     return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);
 }

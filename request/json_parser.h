@@ -10,5 +10,7 @@ class JsonDocument;
 // removed). The text ends at its first NUL; only its first value is read and whatever follows
 // is ignored. Returns null for a text that is empty or holds only blanks, tabs and line ends.
 // Throws QuovixError with the message the user reads; nothing of a failed parse is kept.
-// Nesting depth is bounded by memory only: the parser keeps its own stack.
+// Nesting depth is bounded by memory only: the parser keeps its own stack. The document shares
+// `body` (string values without escapes point into it), so a body made with
+// QByteArray::fromRawData must outlive the document.
 std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body);

@@ -10,12 +10,9 @@ constexpr std::string_view kInvalidCharacter = "Invalid character at line %d, po
 constexpr std::string_view kStringExceedsEnd = "string exceeds end of line %d";
 
 int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -52,8 +49,7 @@ long hexUnit(const char* digits) {
     long unit = 0;
     for (int i = 0; i < 4; ++i) {
         const int value = hexDigitValue(digits[i]);
-        if (value < 0)
-            return -1;
+        if (value < 0) return -1;
         unit = unit << 4 | value;
     }
     return unit;
@@ -67,8 +63,7 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
     for (;;) {
         p = decodeEscape(p);
         const char* stop = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
-        if (stop == m_end)
-            failStringEnd();
+        if (stop == m_end) failStringEnd();
         m_scratch.append(p, stop);
         if (*stop == quote) {
             m_tokenText = m_scratch;
@@ -84,27 +79,38 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
 // after the escape.
 const char* JsonScanner::decodeEscape(const char* backslash) {
     const char* p = backslash + 1;
-    if (p == m_end)
-        failStringEnd();
+    if (p == m_end) failStringEnd();
     switch (*p) {
     case '"':
     case '\'':
     case '/':
-    case '\\': m_scratch += *p; return p + 1;
-    case 'b': m_scratch += '\b'; return p + 1;
-    case 'f': m_scratch += '\f'; return p + 1;
-    case 'n': m_scratch += '\n'; return p + 1;
-    case 'r': m_scratch += '\r'; return p + 1;
-    case 't': m_scratch += '\t'; return p + 1;
-    case 'u': break;
-    default: failInvalidCharacter(p);
+    case '\\':
+        m_scratch += *p;
+        return p + 1;
+    case 'b':
+        m_scratch += '\b';
+        return p + 1;
+    case 'f':
+        m_scratch += '\f';
+        return p + 1;
+    case 'n':
+        m_scratch += '\n';
+        return p + 1;
+    case 'r':
+        m_scratch += '\r';
+        return p + 1;
+    case 't':
+        m_scratch += '\t';
+        return p + 1;
+    case 'u':
+        break;
+    default:
+        failInvalidCharacter(p);
     }
     const char* digits = p + 1;
     for (int i = 0; i < 4; ++i) {
-        if (digits + i == m_end)
-            failStringEnd();
-        if (hexDigitValue(digits[i]) < 0)
-            failInvalidCharacter(digits + i);
+        if (digits + i == m_end) failStringEnd();
+        if (hexDigitValue(digits[i]) < 0) failInvalidCharacter(digits + i);
     }
     const auto unit = static_cast<std::uint32_t>(hexUnit(digits));
     p = digits + 4;
@@ -112,7 +118,8 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
     if (isHighSurrogate(unit) && m_end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
         const long low = hexUnit(p + 2);
         if (low >= 0 && isLowSurrogate(static_cast<std::uint32_t>(low))) {
-            appendUtf8(m_scratch, 0x10000 + ((unit - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00));
+            appendUtf8(m_scratch,
+                       0x10000 + ((unit - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00));
             return p + 6;
         }
     }
@@ -122,9 +129,10 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
 
 void JsonScanner::failInvalidCharacter(const char* at) const {
     const TextPosition where = textPositionAt(text(), static_cast<std::size_t>(at - m_begin));
-    throw QuovixError(ErrorKind::EScannerError,
-                      formatMessage(kInvalidCharacter, {std::to_string(where.line),
-                                                        std::to_string(where.position), std::string_view(at, 1)}));
+    throw QuovixError(
+        ErrorKind::EScannerError,
+        formatMessage(kInvalidCharacter,
+                      {std::to_string(where.line), std::to_string(where.position), std::string_view(at, 1)}));
 }
 
 void JsonScanner::failStringEnd() const {

@@ -93,27 +93,43 @@ private:
 };
 
 inline JsonToken JsonScanner::next() {
-    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank)
-        ++m_pos;
-    if (m_pos == m_end)
-        return JsonToken::EndOfText;
+    // Indentation of pretty-printed text goes eight blanks at a time.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) {
+        std::uint64_t word;
+        while (m_end - m_pos >= 8 && (std::memcpy(&word, m_pos, 8), word == kEightBlanks))
+            m_pos += 8;
+        if (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) ++m_pos;
+    }
+    if (m_pos == m_end) return JsonToken::EndOfText;
     switch (kClasses[static_cast<unsigned char>(*m_pos)]) {
-    case Punctuation: return punctuationToken(*m_pos++);
-    case Quote: return scanString(*m_pos);
-    case NumberStart: return scanNumber();
-    case WordStart: return scanWord();
-    default: failInvalidCharacter(m_pos);
+    case Punctuation:
+        return punctuationToken(*m_pos++);
+    case Quote:
+        return scanString(*m_pos);
+    case NumberStart:
+        return scanNumber();
+    case WordStart:
+        return scanWord();
+    default:
+        failInvalidCharacter(m_pos);
     }
 }
 
 inline JsonToken JsonScanner::punctuationToken(char c) {
     switch (c) {
-    case '{': return JsonToken::BeginObject;
-    case '}': return JsonToken::EndObject;
-    case '[': return JsonToken::BeginArray;
-    case ']': return JsonToken::EndArray;
-    case ',': return JsonToken::Comma;
-    default: return JsonToken::Colon;
+    case '{':
+        return JsonToken::BeginObject;
+    case '}':
+        return JsonToken::EndObject;
+    case '[':
+        return JsonToken::BeginArray;
+    case ']':
+        return JsonToken::EndArray;
+    case ',':
+        return JsonToken::Comma;
+    default:
+        return JsonToken::Colon;
     }
 }
 
@@ -133,8 +149,7 @@ inline const char* findQuoteOrBackslash(const char* p, const char* end, char quo
         const std::uint64_t b = word ^ backslashes;
         // Sets the high bit of each zero byte of q or b; the lowest one set is the first match.
         const std::uint64_t found = ((q - kOnes) & ~q & kHighs) | ((b - kOnes) & ~b & kHighs);
-        if (found)
-            return p + (std::countr_zero(found) >> 3);
+        if (found) return p + (std::countr_zero(found) >> 3);
         p += 8;
     }
     while (p != end && *p != quote && *p != '\\')
@@ -147,10 +162,8 @@ inline const char* findQuoteOrBackslash(const char* p, const char* end, char quo
 inline JsonToken JsonScanner::scanString(char quote) {
     const char* start = m_pos + 1;
     const char* stop = json_scan_detail::findQuoteOrBackslash(start, m_end, quote);
-    if (stop == m_end)
-        failStringEnd();
-    if (*stop != quote)
-        return scanEscapedString(quote, start, stop);
+    if (stop == m_end) failStringEnd();
+    if (*stop != quote) return scanEscapedString(quote, start, stop);
     m_tokenText = {start, static_cast<std::size_t>(stop - start)};
     m_tokenTextIsScratch = false;
     m_pos = stop + 1;
@@ -160,8 +173,7 @@ inline JsonToken JsonScanner::scanString(char quote) {
 inline JsonToken JsonScanner::scanNumber() {
     const char* start = m_pos;
     const char* p = start;
-    if (*p == '-')
-        ++p;
+    if (*p == '-') ++p;
     while (p != m_end && isDigit(*p))
         ++p;
     bool tail = false;
@@ -176,8 +188,7 @@ inline JsonToken JsonScanner::scanNumber() {
     } else if (p != m_end && (*p == 'e' || *p == 'E')) {
         tail = true;
         ++p;
-        if (p != m_end && (*p == '+' || *p == '-'))
-            ++p;
+        if (p != m_end && (*p == '+' || *p == '-')) ++p;
         while (p != m_end && isDigit(*p))
             ++p;
     }
@@ -204,19 +215,14 @@ inline JsonToken JsonScanner::scanWord() {
     // leaves no other byte equal to a lower-case letter.
     const auto lowered = [&](std::size_t i) { return static_cast<char>(start[i] | 0x20); };
     const auto is = [&](std::string_view literal) {
-        if (m_tokenText.size() != literal.size())
-            return false;
+        if (m_tokenText.size() != literal.size()) return false;
         for (std::size_t i = 0; i < literal.size(); ++i) {
-            if (lowered(i) != literal[i])
-                return false;
+            if (lowered(i) != literal[i]) return false;
         }
         return true;
     };
-    if (is("true"))
-        return JsonToken::True;
-    if (is("false"))
-        return JsonToken::False;
-    if (is("null"))
-        return JsonToken::Null;
+    if (is("true")) return JsonToken::True;
+    if (is("false")) return JsonToken::False;
+    if (is("null")) return JsonToken::Null;
     return JsonToken::Word;
 }

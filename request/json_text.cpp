@@ -18,19 +18,31 @@ void appendQuoted(std::string_view text, std::string& out, std::size_t limit) {
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(byte))
-            continue;
+        if (!needsEscape(byte)) continue;
         out.append(text, runStart, i - runStart);
-        if (out.size() >= limit)
-            return;
+        if (out.size() >= limit) return;
         switch (byte) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             out += "\\u00";
             out += kHex[byte >> 4];
@@ -46,7 +58,8 @@ void appendQuoted(std::string_view text, std::string& out, std::size_t limit) {
 // 17 significant digits, "E", a sign and three exponent digits.
 void appendDouble(double value, std::string& out) {
     char digits[40];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 16).ptr;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 16).ptr;
     const std::string_view text(digits, static_cast<std::size_t>(end - digits));
     const std::size_t e = text.find('e');
     out.append(text.substr(0, e));
@@ -59,10 +72,17 @@ void appendDouble(double value, std::string& out) {
 
 void appendScalarJsonText(const JsonValue& value, std::string& out, std::size_t limit) {
     switch (value.kind()) {
-    case JsonValue::Kind::Null: out += "null"; break;
-    case JsonValue::Kind::Boolean: out += value.boolean() ? "true" : "false"; break;
-    case JsonValue::Kind::String: appendQuoted(value.string(), out, limit); break;
-    default: appendPlainText(value, out);
+    case JsonValue::Kind::Null:
+        out += "null";
+        break;
+    case JsonValue::Kind::Boolean:
+        out += value.boolean() ? "true" : "false";
+        break;
+    case JsonValue::Kind::String:
+        appendQuoted(value.string(), out, limit);
+        break;
+    default:
+        appendPlainText(value, out);
     }
 }
 
@@ -70,14 +90,25 @@ void appendScalarJsonText(const JsonValue& value, std::string& out, std::size_t 
 
 void appendPlainText(const JsonValue& value, std::string& out) {
     switch (value.kind()) {
-    case JsonValue::Kind::Boolean: out += value.boolean() ? "True" : "False"; break;
-    case JsonValue::Kind::Integer: out += std::to_string(value.integer()); break;
-    case JsonValue::Kind::UnsignedInteger: out += std::to_string(value.unsignedInteger()); break;
-    case JsonValue::Kind::Double: appendDouble(value.real(), out); break;
-    case JsonValue::Kind::String: out += value.string(); break;
+    case JsonValue::Kind::Boolean:
+        out += value.boolean() ? "True" : "False";
+        break;
+    case JsonValue::Kind::Integer:
+        out += std::to_string(value.integer());
+        break;
+    case JsonValue::Kind::UnsignedInteger:
+        out += std::to_string(value.unsignedInteger());
+        break;
+    case JsonValue::Kind::Double:
+        appendDouble(value.real(), out);
+        break;
+    case JsonValue::Kind::String:
+        out += value.string();
+        break;
     case JsonValue::Kind::Null:
     case JsonValue::Kind::Array:
-    case JsonValue::Kind::Object: break;
+    case JsonValue::Kind::Object:
+        break;
     }
 }
 
@@ -101,8 +132,7 @@ void appendJsonText(const JsonValue& value, std::string& out, std::size_t limit)
             current = nullptr;
             continue;
         }
-        if (open.empty())
-            break;
+        if (open.empty()) break;
         OpenContainer& top = open.back();
         const bool isObject = top.container->kind() == JsonValue::Kind::Object;
         if (top.next == top.container->memberCount()) {
@@ -110,14 +140,12 @@ void appendJsonText(const JsonValue& value, std::string& out, std::size_t limit)
             open.pop_back();
             continue;
         }
-        if (top.next > 0)
-            out += ", ";
+        if (top.next > 0) out += ", ";
         if (isObject) {
             appendQuoted(top.container->memberKey(top.next), out, limit);
             out += " : ";
         }
         current = &top.container->memberValue(top.next++);
     }
-    if (out.size() > limit)
-        out.resize(limit);
+    if (out.size() > limit) out.resize(limit);
 }

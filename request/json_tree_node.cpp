@@ -15,8 +15,7 @@ void appendValueNodeLabel(const JsonValue& value, std::string& out, std::size_t 
         return;
     }
     appendPlainText(value, out);
-    if (out.size() - start > limit)
-        out.resize(start + limit);
+    if (out.size() - start > limit) out.resize(start + limit);
 }
 
 std::string valueNodeLabel(const JsonValue& value, std::size_t limit) {

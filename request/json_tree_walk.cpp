@@ -19,8 +19,7 @@ void walkJsonTree(const JsonDocument& document,
         label.clear();
         appendValueNodeLabel(value, label, labelLimit);
         visit(depth, label);
-        if (value.memberCount() > 0)
-            open.push_back({&value, 0, depth});
+        if (value.memberCount() > 0) open.push_back({&value, 0, depth});
     };
     visitValue(document.root(), 0);
     while (!open.empty()) {
@@ -34,8 +33,7 @@ void walkJsonTree(const JsonDocument& document,
         const JsonValue& container = *top.container;
         label.clear();
         appendMemberNodeLabel(container, index, label);
-        if (label.size() > labelLimit)
-            label.resize(labelLimit);
+        if (label.size() > labelLimit) label.resize(labelLimit);
         visit(depth + 1, label);
         visitValue(container.memberValue(index), depth + 2);
     }

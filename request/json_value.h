@@ -71,7 +71,8 @@ private:
     static constexpr std::uint64_t kKindMask = 0xFF;
     static constexpr int kSizeShift = 8;
 
-    JsonValue(Kind kind, std::size_t size) : m_kindAndSize(static_cast<std::uint64_t>(kind) | size << kSizeShift) {}
+    JsonValue(Kind kind, std::size_t size)
+        : m_kindAndSize(static_cast<std::uint64_t>(kind) | size << kSizeShift) {}
     std::size_t size() const { return static_cast<std::size_t>(m_kindAndSize >> kSizeShift); }
 
     std::uint64_t m_kindAndSize = static_cast<std::uint64_t>(Kind::Null);

@@ -12,15 +12,17 @@
 
 namespace {
 
-constexpr std::size_t kFirstBlockSize = 64 * 1024;
 constexpr std::size_t kLargestBlockSize = 64 * 1024 * 1024;
 constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
 
 } // namespace
 
+MemoryArena::MemoryArena(std::size_t firstBlockBytes)
+    : m_nextBlockSize(std::max(firstBlockBytes, kFirstBlockSize)) {}
+
 MemoryArena::MemoryArena(MemoryArena&& other) noexcept
     : m_blocks(std::move(other.m_blocks)), m_next(std::exchange(other.m_next, nullptr)),
-      m_end(std::exchange(other.m_end, nullptr)), m_nextBlockSize(std::exchange(other.m_nextBlockSize, 0)) {
+      m_end(std::exchange(other.m_end, nullptr)), m_nextBlockSize(other.m_nextBlockSize) {
     other.m_blocks.clear();
 }
 
@@ -31,7 +33,7 @@ MemoryArena& MemoryArena::operator=(MemoryArena&& other) noexcept {
         other.m_blocks.clear();
         m_next = std::exchange(other.m_next, nullptr);
         m_end = std::exchange(other.m_end, nullptr);
-        m_nextBlockSize = std::exchange(other.m_nextBlockSize, 0);
+        m_nextBlockSize = other.m_nextBlockSize;
     }
     return *this;
 }
@@ -47,21 +49,19 @@ void MemoryArena::release() {
 }
 
 std::string_view MemoryArena::copy(std::string_view text) {
-    if (text.empty())
-        return {};
+    if (text.empty()) return {};
     auto* chars = static_cast<char*>(allocate(text.size()));
     std::memcpy(chars, text.data(), text.size());
     return {chars, text.size()};
 }
 
 void* MemoryArena::allocateSlow(std::size_t bytes) {
-    m_nextBlockSize = m_nextBlockSize == 0 ? kFirstBlockSize : std::min(m_nextBlockSize * 2, kLargestBlockSize);
     // A piece that would leave most of a fresh block unused gets a block of its own, and the
     // current block stays open for the small pieces that follow.
-    if (bytes > m_nextBlockSize / 4)
-        return allocateBlock(bytes);
+    if (bytes > m_nextBlockSize / 4) return allocateBlock(bytes);
     m_next = static_cast<char*>(allocateBlock(m_nextBlockSize));
     m_end = m_next + m_nextBlockSize;
+    m_nextBlockSize = std::max(m_nextBlockSize, std::min(m_nextBlockSize * 2, kLargestBlockSize));
     void* result = m_next;
     m_next += bytes;
     return result;
@@ -76,14 +76,12 @@ void* MemoryArena::allocateBlock(std::size_t bytes) {
         const std::size_t rounded = (bytes + kHugePageSize - 1) & ~(kHugePageSize - 1);
         block = std::aligned_alloc(kHugePageSize, rounded);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (block)
-            ::madvise(block, rounded, MADV_HUGEPAGE);
+        if (block) ::madvise(block, rounded, MADV_HUGEPAGE);
 #endif
     } else {
         block = std::malloc(bytes);
     }
-    if (!block)
-        throw std::bad_alloc();
+    if (!block) throw std::bad_alloc();
     m_blocks.push_back(block);
     return block;
 }

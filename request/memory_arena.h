@@ -9,7 +9,9 @@
 // blocks, never a walk over its values.
 class MemoryArena {
 public:
-    MemoryArena() = default;
+    // `firstBlockBytes`: what the first block holds; a good guess saves growing block by block.
+    // Memory that is never handed out costs address space only.
+    explicit MemoryArena(std::size_t firstBlockBytes = kFirstBlockSize);
     MemoryArena(MemoryArena&& other) noexcept;
     MemoryArena& operator=(MemoryArena&& other) noexcept;
     MemoryArena(const MemoryArena&) = delete;
@@ -19,8 +21,7 @@ public:
     // `bytes` of fresh memory aligned for any value type the documents hold (8 bytes).
     void* allocate(std::size_t bytes) {
         bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
-        if (static_cast<std::size_t>(m_end - m_next) < bytes)
-            return allocateSlow(bytes);
+        if (static_cast<std::size_t>(m_end - m_next) < bytes) return allocateSlow(bytes);
         void* result = m_next;
         m_next += bytes;
         return result;
@@ -29,6 +30,7 @@ public:
 
 private:
     static constexpr std::size_t kAlignment = 8;
+    static constexpr std::size_t kFirstBlockSize = 64 * 1024;
 
     void* allocateSlow(std::size_t bytes);
     void* allocateBlock(std::size_t bytes);
@@ -37,5 +39,5 @@ private:
     std::vector<void*> m_blocks;
     char* m_next = nullptr;
     char* m_end = nullptr;
-    std::size_t m_nextBlockSize = 0;
+    std::size_t m_nextBlockSize;
 };

@@ -4,10 +4,8 @@ namespace {
 
 // The length of the line end starting at `i`, or 0 when none starts there.
 std::size_t lineEndLength(std::string_view text, std::size_t i) {
-    if (text[i] == '\n')
-        return 1;
-    if (text[i] == '\r')
-        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    if (text[i] == '\n') return 1;
+    if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
     return 0;
 }
 
@@ -23,8 +21,7 @@ TextPosition textPositionAt(std::string_view text, std::size_t offset) {
             continue;
         }
         const std::size_t next = i + length;
-        if (offset < next)
-            return {lineEnds + 1, offset - lineStart};
+        if (offset < next) return {lineEnds + 1, offset - lineStart};
         ++lineEnds;
         lineStart = next;
         i = next;

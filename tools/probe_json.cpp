@@ -23,18 +23,15 @@ constexpr std::size_t kOutputChunk = 1 << 16;
 
 std::optional<QByteArray> readFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return std::nullopt;
+    if (file.bad()) return std::nullopt;
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // The error dialog's text rule: a full stop is added unless the message is empty or has one.
 std::string withFullStop(std::string message) {
-    if (!message.empty() && message.back() != '.')
-        message += '.';
+    if (!message.empty() && message.back() != '.') message += '.';
     return message;
 }
 
@@ -57,8 +54,7 @@ int runJsonProbe(const std::vector<std::string>& args) {
         std::printf("error: %s\n", escapeProbeField(withFullStop(error.message())).c_str());
         return 1;
     }
-    if (!document)
-        return 0;
+    if (!document) return 0;
     std::string out;
     walkJsonTree(*document, [&](std::size_t depth, std::string_view label) {
         out.append(2 * depth, ' ');

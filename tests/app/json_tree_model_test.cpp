@@ -21,7 +21,8 @@ const char* const kSample =
     R"("x":null,"nested":{"k":{"deeper":[1,{"z":"\u00e9\n"}]},"e":{}},'q':'it\'s',w:-1e-3})";
 
 // The model's tree, walked through its index API in display order, as jsonOutline prints a tree.
-std::string modelOutline(const QAbstractItemModel& model, const QModelIndex& parent = {}, std::size_t depth = 0) {
+std::string modelOutline(const QAbstractItemModel& model, const QModelIndex& parent = {},
+                         std::size_t depth = 0) {
     std::string outline;
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);

@@ -22,7 +22,8 @@ std::string readFile(const std::filesystem::path& path) {
 } // namespace
 
 TEST(JsonCorpus, EveryFileParsesOrFailsAndEveryMustAcceptFileGivesATree) {
-    const std::filesystem::path folder = std::filesystem::path(QUOVIX_TEST_DATA_DIR) / "JSONTestSuite/test_parsing";
+    const std::filesystem::path folder =
+        std::filesystem::path(QUOVIX_TEST_DATA_DIR) / "JSONTestSuite/test_parsing";
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();

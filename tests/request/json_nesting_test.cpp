@@ -33,21 +33,25 @@ TEST(JsonNesting, AMillionLevelsGiveTheirTree) {
 
         std::size_t nodes = 0, deepest = 0;
         std::string deepestLabel;
-        walkJsonTree(*document, [&](std::size_t depth, std::string_view label) {
-            ++nodes;
-            if (depth >= deepest) {
-                deepest = depth;
-                deepestLabel = label;
-            }
-        }, 16);
+        walkJsonTree(
+            *document,
+            [&](std::size_t depth, std::string_view label) {
+                ++nodes;
+                if (depth >= deepest) {
+                    deepest = depth;
+                    deepestLabel = label;
+                }
+            },
+            16);
         EXPECT_EQ(nodes, 2 * kDepth + 1);
         EXPECT_EQ(deepest, 2 * kDepth);
         EXPECT_EQ(deepestLabel, "1");
 
         std::string whole;
         appendJsonText(document->root(), whole);
-        EXPECT_EQ(whole.size(), std::string_view(open).size() == 1 ? body.size()
-                                                                   : body.size() + 4 * kDepth); // "{ " ... " : " ... " }"
+        EXPECT_EQ(whole.size(), std::string_view(open).size() == 1
+                                    ? body.size()
+                                    : body.size() + 4 * kDepth); // "{ " ... " : " ... " }"
     }
 }
 

@@ -17,11 +17,14 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
     try {
         const auto document = parseJsonDocument(QByteArray::fromRawData(exact.get(), qsizetype(body.size())));
         if (document) {
-            walkJsonTree(*document, [&](std::size_t depth, std::string_view label) {
-                outline.append(2 * depth, ' ');
-                outline += label;
-                outline += '\n';
-            }, labelLimit);
+            walkJsonTree(
+                *document,
+                [&](std::size_t depth, std::string_view label) {
+                    outline.append(2 * depth, ' ');
+                    outline += label;
+                    outline += '\n';
+                },
+                labelLimit);
         }
     } catch (const QuovixError& error) {
         return "error: " + error.message();

@@ -1,0 +1,80 @@
+// The JSON tree path of one file in the offscreen window's tree view:
+//   json_tree_bench FILE
+// Prints: bytes, parse ms, show ms (tree replaced, root expanded one level and selected), first
+// paint ms, then ms to expand the last member of the root and paint, and to scroll to the bottom
+// and paint; and the resident memory the whole path added at its peak, in bytes.
+#include "json_bench_memory.h"
+
+#include "json_document.h"
+#include "json_parser.h"
+#include "json_tree_show.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTreeView>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: json_tree_bench FILE\n");
+        return 2;
+    }
+    QFile file(argv[1]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "json_tree_bench: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    const QByteArray body = file.readAll();
+    QTreeView view;
+    view.resize(549, 400);
+    view.show();
+    QApplication::processEvents();
+
+    const long before = json_bench::residentBytes();
+    json_bench::resetPeakResident();
+    auto start = Clock::now();
+    auto document = parseJsonDocument(body);
+    const double parsed = millisecondsSince(start);
+
+    start = Clock::now();
+    showJsonDocumentInTree(view, document);
+    const double shown = millisecondsSince(start);
+
+    start = Clock::now();
+    view.viewport()->repaint();
+    const double painted = millisecondsSince(start);
+
+    const QAbstractItemModel& model = *view.model();
+    const QModelIndex root = model.index(0, 0);
+    const QModelIndex lastMember = model.index(model.rowCount(root) - 1, 0, root);
+    start = Clock::now();
+    view.expand(lastMember);
+    view.expand(model.index(0, 0, lastMember));
+    view.viewport()->repaint();
+    const double expanded = millisecondsSince(start);
+
+    start = Clock::now();
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    const double scrolled = millisecondsSince(start);
+    const long peak = json_bench::peakResidentBytes() - before;
+
+    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld\n", static_cast<long long>(body.size()), parsed, shown,
+                painted, expanded, scrolled, peak);
+    return 0;
+}
