@@ -2,37 +2,27 @@
 // one line per node in display order, two spaces per level, then the escaped label.
 #include "probe_commands.h"
 #include "probe_escape.h"
+#include "probe_tree.h"
 
 #include "errors.h"
 #include "json_document.h"
 #include "json_parser.h"
-#include "json_tree_walk.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 namespace {
 
-// Output is written in pieces of about this size.
-constexpr std::size_t kOutputChunk = 1 << 16;
-
 std::optional<QByteArray> readFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// The error dialog's text rule: a full stop is added unless the message is empty or has one.
-std::string withFullStop(std::string message) {
-    if (!message.empty() && message.back() != '.') message += '.';
-    return message;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -51,20 +41,10 @@ int runJsonProbe(const std::vector<std::string>& args) {
     try {
         document = parseJsonDocument(*body);
     } catch (const QuovixError& error) {
-        std::printf("error: %s\n", escapeProbeField(withFullStop(error.message())).c_str());
+        std::printf("error: %s\n", escapeProbeField(messageWithFullStop(error.message())).c_str());
         return 1;
     }
     if (!document) return 0;
-    std::string out;
-    walkJsonTree(*document, [&](std::size_t depth, std::string_view label) {
-        out.append(2 * depth, ' ');
-        out += escapeProbeField(label);
-        out += '\n';
-        if (out.size() >= kOutputChunk) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-    });
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    printJsonTree(*document, "");
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

@@ -1,6 +1,7 @@
 // quovix-probe send: runs the window's Send logic and prints each effect on the views.
 #include "probe_commands.h"
 #include "probe_escape.h"
+#include "probe_tree.h"
 
 #include "body_file.h"
 #include "entry_list.h"
@@ -27,7 +28,10 @@ public:
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { print("raw: ", line); });
     }
-    void showJsonDocument(std::shared_ptr<const JsonDocument>) override {}
+    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+        std::cout.flush();
+        if (document) printJsonTree(*document, "tree: ");
+    }
 
 private:
     static void print(const char* prefix, std::string_view text) {

@@ -1,25 +1,20 @@
+#include "probe_run.h"
 #include "qt_printers.h"
 
-#include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 QStringList probeLayoutLines() {
-    const char* probe = std::getenv("QUOVIX_PROBE");
-    if (probe == nullptr) return {};
-    QProcess process;
-    process.start(probe, {"layout"});
-    process.waitForFinished(30000);
-    EXPECT_EQ(process.exitCode(), 0);
-    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const ProbeRun run = runProbe({"layout"});
+    EXPECT_EQ(run.exitCode, 0);
+    return QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
 }
 } // namespace
 
 TEST(ProbeLayout, PrintsEveryControlWithEscapedFields) {
-    if (std::getenv("QUOVIX_PROBE") == nullptr) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     const QStringList lines = probeLayoutLines();
     ASSERT_EQ(lines.size(), 38) << "the window, the URL label and the 36 controls";
     EXPECT_EQ(lines.first(), "MainForm\t-\t712\t84\t565\t705\ttext=Quovix - Simple API Testing");

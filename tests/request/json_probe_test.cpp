@@ -1,43 +1,23 @@
 // quovix-probe json FILE, run as scripts run it.
+#include "probe_run.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
-
-struct ProbeRun {
-    std::string out;
-    int exitCode = -1;
-};
-
-ProbeRun runProbe(const std::string& arguments) {
-    const char* probe = std::getenv("QUOVIX_PROBE");
-    ProbeRun run;
-    FILE* pipe = ::popen((std::string(probe) + " json " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 ProbeRun probeBody(const ScratchDir& dir, const std::string& body) {
     const auto path = dir / "body.json";
     std::ofstream(path, std::ios::binary) << body;
-    return runProbe(path.string());
+    return runProbe({"json", path.string()});
 }
 
 } // namespace
 
 TEST(JsonProbe, PrintsTheTreeOrTheDialogMessage) {
-    if (!std::getenv("QUOVIX_PROBE")) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     const ScratchDir dir;
     const struct {
         const char* name;
@@ -67,7 +47,7 @@ TEST(JsonProbe, PrintsTheTreeOrTheDialogMessage) {
 }
 
 TEST(JsonProbe, AnUnreadableFileIsAUsageFailure) {
-    if (!std::getenv("QUOVIX_PROBE")) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     const ScratchDir dir;
-    EXPECT_EQ(runProbe((dir / "missing.json").string()).exitCode, 2);
+    EXPECT_EQ(runProbe({"json", (dir / "missing.json").string()}).exitCode, 2);
 }

@@ -1,0 +1,89 @@
+// The Send button on the real window: what each view shows after an exchange with a loopback server.
+#include "completing_combo.h"
+#include "key_value_grid.h"
+#include "modal_box_answer.h"
+#include "raw_text_view.h"
+#include "scripted_server.h"
+#include "shown_main_form.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+using SendButton = ShownMainForm;
+
+QStringList gridRows(const KeyValueGrid& grid) {
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        rows.append(grid.item(row, 0)->text() + "|" + grid.item(row, 1)->text());
+    return rows;
+}
+
+QStringList topLevelTree(const QTreeView& tree) {
+    QStringList labels;
+    const QAbstractItemModel* model = tree.model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        labels.append(index.data().toString());
+        for (int child = 0; child < model->rowCount(index); ++child)
+            labels.append("  " + model->index(child, 0, index).data().toString());
+    }
+    return labels;
+}
+} // namespace
+
+TEST_F(SendButton, FillsRawViewGridAndTreeAndReportsSuccess) {
+    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 9\r\n\r\n"
+                          "{\"a\":1}\r\n");
+    form.RequestURLEdit->setText(QString::fromStdString(server.url("/items")));
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+
+    EXPECT_EQ(form.statusText(), "The request was successful.");
+    EXPECT_EQ(form.RawResponseMemo->text(), "{\"a\":1}");
+    EXPECT_EQ(form.RawResponseMemo->caretPosition(), 0);
+    EXPECT_EQ(gridRows(*form.HeaderResValueEditor),
+              (QStringList{"Content-Type| application/json", "Content-Length| 9"}));
+    EXPECT_EQ(topLevelTree(*form.JsonTreeView), (QStringList{"{ \"a\" : 1 }", "  a"}));
+    EXPECT_TRUE(form.JsonTreeView->isExpanded(form.JsonTreeView->model()->index(0, 0)));
+    EXPECT_EQ(form.JsonTreeView->currentIndex(), form.JsonTreeView->model()->index(0, 0));
+}
+
+TEST_F(SendButton, PostSendsTheBodyEditorTextWithCrLfLineBreaks) {
+    ScriptedServer server("HTTP/1.1 204 No Content\r\n\r\n");
+    form.RequestMethodCombo->setEditText("POST");
+    form.RequestURLEdit->setText(QString::fromStdString(server.url()));
+    form.ContentMemo->setPlainText(QString::fromUtf8("line 1\nno\u00A0break"));
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+    EXPECT_EQ(form.statusText(), "The request was successful.");
+    const std::string request = server.received();
+    EXPECT_NE(request.find("Content-Length: 17\r\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - 17), "line 1\r\nno\xC2\xA0" "break") << "no-break space kept";
+}
+
+TEST_F(SendButton, ParseFailureShowsTheErrorDialogAndKeepsTheStatusOfTheExchange) {
+    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 6\r\n\r\n123abc");
+    form.RequestURLEdit->setText(QString::fromStdString(server.url()));
+    ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_TRUE(answer.seen().front().text.startsWith("Invalid character at line 0, pos 3: 'a'.\n\n"));
+    EXPECT_EQ(form.statusText(), "Status : 200 OK");
+    EXPECT_EQ(form.RawResponseMemo->text(), "123abc");
+    EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0);
+}
+
+TEST_F(SendButton, OtherMethodShowsTheMessageBoxAndEmptiesTheViews) {
+    form.showRawBody("old answer");
+    form.HeaderResValueEditor->appendRow("Old", " row");
+    form.RequestMethodCombo->setEditText("PUT ");
+    ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+    ASSERT_EQ(answer.seen().size(), 1);
+    EXPECT_EQ(answer.seen().front().text, "Method PUT  not yet supported");
+    EXPECT_EQ(answer.seen().front().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(form.statusText(), "Request Unsuccessful Error : Request method not yet supported");
+    EXPECT_TRUE(form.RawResponseMemo->isEmpty());
+    EXPECT_EQ(gridRows(*form.HeaderResValueEditor), (QStringList{"|"}));
+}
