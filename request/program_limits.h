@@ -34,7 +34,8 @@ inline constexpr std::size_t kSlowAnswerMinimum = 1024;
 inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
 
 // Body buffers from this size on ask for transparent huge pages: first touch of fresh 4 KiB
-// pages caps download speed far below the network's.
-inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{4} << 20;
+// pages caps download speed far below the network's. At this size glibc gives every block a
+// mapping of its own, which the advice must cover whole.
+inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{32} << 20;
 
 } // namespace limits
