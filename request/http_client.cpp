@@ -10,9 +10,9 @@
 #include "tls_stream.h"
 #include "url.h"
 
-#include <array>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,7 +55,7 @@ void HttpClient::perform(std::string_view method, std::string_view urlText, QByt
 // Body bytes of a plain body go straight from the socket into the body buffer.
 void HttpClient::readResponse(ByteStream& stream, QByteArray& body) {
     ResponseReader reader(m_response, body);
-    std::array<char, limits::kReadBlockSize> block;
+    std::vector<char> block(limits::kBodyReadBlockSize);
     while (!reader.complete()) {
         if (const std::size_t room = reader.directBodyRoom()) {
             const std::size_t received = stream.readSome(reader.bodyRoom(room), room);

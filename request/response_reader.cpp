@@ -75,9 +75,15 @@ ResponseReader::ResponseReader(Response& response, QByteArray& body) : m_respons
 }
 
 std::size_t ResponseReader::nextBlockSize() const {
-    if (m_stage == Stage::LengthBody)
-        return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kReadBlockSize));
-    return limits::kReadBlockSize;
+    switch (m_stage) {
+    case Stage::StatusLine:
+    case Stage::HeaderLines:
+        return limits::kReadBlockSize;
+    case Stage::LengthBody:
+        return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kBodyReadBlockSize));
+    default:
+        return limits::kBodyReadBlockSize;
+    }
 }
 
 ResponseReader::Progress ResponseReader::feed(std::string_view block) {

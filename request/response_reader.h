@@ -20,7 +20,8 @@ public:
 
     ResponseReader(Response& response, QByteArray& body);
 
-    // The most the next block may hold: a body with a length is not read beyond it.
+    // The most the next block may hold: limits::kReadBlockSize while the head is read, then
+    // limits::kBodyReadBlockSize, but never beyond a body's length.
     std::size_t nextBlockSize() const;
     // One block as it arrived; block boundaries matter only for the bytes after the head.
     Progress feed(std::string_view block);
