@@ -22,7 +22,11 @@ TEST(EntryList, NameIsTheTextBeforeTheFirstEquals) {
         const char* entry;
         const char* name;
     } cases[] = {
-        {"Accept=text/html", "Accept"}, {"X=Y=Z", "X"}, {"=value", ""}, {"no equals", ""}, {" \t=1", " \t"},
+        {"Accept=text/html", "Accept"},
+        {"X=Y=Z", "X"},
+        {"=value", ""},
+        {"no equals", ""},
+        {" \t=1", " \t"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -44,10 +48,12 @@ TEST(EntryList, ValueLookupTakesTheFirstMatchIgnoringCase) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"ACCEPT", "text/html"}, {"n", "a=b"},    // further "=" belong to the value
-        {"ä", "upper"},                           // case of non-ASCII letters is ignored too
-        {"no equals", ""},                        // an entry without "=" is never found
-        {"missing", ""},         {"Accept ", ""}, // names are never trimmed
+        {"ACCEPT", "text/html"},
+        {"n", "a=b"}, // further "=" belong to the value
+        {"ä", "upper"}, // case of non-ASCII letters is ignored too
+        {"no equals", ""}, // an entry without "=" is never found
+        {"missing", ""},
+        {"Accept ", ""}, // names are never trimmed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +64,6 @@ TEST(EntryList, ValueLookupTakesTheFirstMatchIgnoringCase) {
 TEST(EntryList, AcceptsLongAndManyEntries) {
     EntryList list;
     const std::string longValue(10000, 'x');
-    for (int i = 0; i < 5000; ++i)
-        list.appendPair("k" + std::to_string(i), longValue);
+    for (int i = 0; i < 5000; ++i) list.appendPair("k" + std::to_string(i), longValue);
     EXPECT_EQ(list.valueFor("K4999"), longValue);
 }
