@@ -1,11 +1,37 @@
+#include "application_title.h"
+#include "first_paint_exit.h"
 #include "main_form.h"
+#include "safe_application.h"
 
-#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const char kNoDisplayMessage[] =
+    "Quovix needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty).\n";
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a display Qt's platform plugin aborts with a long message; say it in one line instead.
+bool hasDisplay() {
+    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Quovix");
+    if (!hasDisplay()) {
+        std::fputs(kNoDisplayMessage, stderr);
+        return 1;
+    }
+    QApplication::setApplicationName(kApplicationTitle);
+    SafeApplication application(argc, argv);
     TMainForm window;
+    MainForm = &window;
+    exitAfterFirstPaintIfAsked(&window);
     window.show();
-    return app.exec();
+    application.exec();
+    return 0;
 }

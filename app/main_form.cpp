@@ -1,6 +1,83 @@
 #include "main_form.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("MainForm");
-    setWindowTitle("Quovix - Simple API Testing");
+#include "check_list.h"
+#include "error_dialog.h"
+#include "picture_control.h"
+#include "text_lines.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextCursor>
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+    createControls();
+    layOutControls();
+    connectHandlers();
+    FormCreate();
+}
+
+void TMainForm::connectHandlers() {
+    const auto bind = [this](auto* control, auto signal, void (TMainForm::*handler)()) {
+        connect(control, signal, this,
+                [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+    };
+    bind(SendRequestBtn, &QPushButton::clicked, &TMainForm::SendRequestBtnClick);
+    bind(NewRequestBtn, &QPushButton::clicked, &TMainForm::NewRequestBtnClick);
+    bind(QueryAddBtn, &QPushButton::clicked, &TMainForm::QueryAddBtnClick);
+    bind(QueryDelBtn, &QPushButton::clicked, &TMainForm::QueryDelBtnClick);
+    bind(HeaderAddBtn, &QPushButton::clicked, &TMainForm::HeaderAddBtnClick);
+    bind(HeaderDelBtn, &QPushButton::clicked, &TMainForm::HeaderDelBtnClick);
+    bind(OpenContentBtn, &PictureControl::clicked, &TMainForm::OpenContentBtnClick);
+    bind(SaveImage, &PictureControl::clicked, &TMainForm::SaveImageClick);
+    bind(EmailImage, &PictureControl::clicked, &TMainForm::EmailImageClick);
+    bind(InfoImage, &PictureControl::clicked, &TMainForm::InfoImageClick);
+    bind(DocsImage, &PictureControl::clicked, &TMainForm::DocsImageClick);
+}
+
+void TMainForm::FormCreate() {
+    QueryList = EntryList();
+    HeaderList = EntryList();
+    QueryString.clear();
+}
+
+void TMainForm::setStatusText(const QString& text) {
+    StatusBar->showMessage(text);
+}
+
+QString TMainForm::statusText() const {
+    return StatusBar->currentMessage();
+}
+
+void TMainForm::clearRawView() {
+    RawResponseMemo->clear();
+}
+
+void TMainForm::showRawBody(const QByteArray& body) {
+    QStringList lines;
+    forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                [&lines](std::string_view line) {
+                    lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+                });
+    if (!lines.isEmpty()) {
+        if (RawResponseMemo->document()->isEmpty())
+            RawResponseMemo->setPlainText(lines.join('\n'));
+        else
+            RawResponseMemo->appendPlainText(lines.join('\n'));
+    }
+    RawResponseMemo->moveCursor(QTextCursor::Start);
+}
+
+QString TMainForm::rawViewText() const {
+    return RawResponseMemo->toPlainText();
+}
+
+TickStates TMainForm::queryTicks() const {
+    return QueryCheckList->tickStates();
+}
+
+TickStates TMainForm::headerTicks() const {
+    return HeaderCheckList->tickStates();
 }

@@ -1,10 +1,125 @@
 #pragma once
 
-#include <QMainWindow>
+#include "entry_list.h"
+#include "entry_selection.h"
 
-// The one main window of Quovix.
-class TMainForm : public QMainWindow {
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class CheckList;
+class CompletingCombo;
+class FileDialog;
+class KeyValueGrid;
+class PictureControl;
+class QByteArray;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTreeView;
+
+// The one main window of Quovix: a fixed 565 x 705 client area with every control at a fixed place.
+// The controls are public members, in the order the window declares them, each with its
+// objectName equal to its member name; the window owns them all.
+class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+
+    PictureControl* EmailImage;
+    PictureControl* DocsImage;
+    PictureControl* SaveImage;
+    PictureControl* InfoImage;
+    QPushButton* NewRequestBtn;
+    QPushButton* SendRequestBtn;
+    QPushButton* HeaderAddBtn;
+    QPushButton* QueryAddBtn;
+    QPushButton* QueryDelBtn;
+    QPushButton* HeaderDelBtn;
+    CheckList* HeaderCheckList;
+    CheckList* QueryCheckList;
+    CompletingCombo* RequestMethodCombo;
+    CompletingCombo* HeaderKeyCombo;
+    QLineEdit* QueryValueEdit;
+    QLineEdit* QueryKeyEdit;
+    QLineEdit* HeaderValueEdit;
+    QGroupBox* QueryGroupBox;
+    QGroupBox* HeaderGroupBox;
+    PictureControl* OpenContentBtn;
+    QLineEdit* RequestURLEdit;
+    QPlainTextEdit* RawResponseMemo;
+    QPlainTextEdit* ContentMemo;
+    QWidget* ResHeaderTab;
+    FileDialog* OpenDialog1;
+    QTabWidget* RequestPageControl;
+    QTabWidget* ResponsePageControl;
+    FileDialog* SaveDialog1;
+    QStatusBar* StatusBar;
+    QWidget* QueryTab;
+    QWidget* HeaderTab;
+    QWidget* RawResponseTab;
+    QWidget* JsonResponseTab;
+    QWidget* ContentTab;
+    QTreeView* JsonTreeView;
+    KeyValueGrid* HeaderResValueEditor;
+
+    // Every control (the window first, then the URL label and the dialogs too) in creation order.
+    const std::vector<QObject*>& controlsInCreationOrder() const { return m_controls; }
+
+    // The status line: one text over the whole bar; every message replaces it whole.
+    void setStatusText(const QString& text);
+    QString statusText() const;
+
+    // The raw response view; all access to it goes through these three.
+    void clearRawView();
+    // Appends the body as lines (cut at CR LF, lone CR and lone LF) and puts the caret at the start.
+    void showRawBody(const QByteArray& body);
+    // The view's text as it stands now, with the user's edits; lines separated by "\n".
+    QString rawViewText() const;
+
+    // The entry lists beside the window and the ticks of their check lists, index for index.
+    const EntryList& queryList() const { return QueryList; }
+    const EntryList& headerList() const { return HeaderList; }
+    const std::string& queryString() const { return QueryString; }
+    TickStates queryTicks() const;
+    TickStates headerTicks() const;
+
+    // Event handlers; each runs inside the error-dialog guard when the window calls it.
+    void FormCreate();
+    void SendRequestBtnClick();
+    void NewRequestBtnClick();
+    void QueryAddBtnClick();
+    void QueryDelBtnClick();
+    void HeaderAddBtnClick();
+    void HeaderDelBtnClick();
+    void OpenContentBtnClick();
+    void SaveImageClick();
+    void EmailImageClick();
+    void InfoImageClick();
+    void DocsImageClick();
+    void ClearForm();
+
+private:
+    void createControls();
+    void layOutControls();
+    void connectHandlers();
+
+    template <class Control, class Parent> Control* create(const char* name, Parent* parent);
+    QWidget* createPage(QTabWidget* pageControl, const char* name, const QString& caption);
+    QPushButton* createListButton(const char* name, const QString& caption, QWidget* page);
+
+    QLabel* m_requestUrlLabel;
+    std::vector<QObject*> m_controls;
+
+    EntryList QueryList;
+    EntryList HeaderList;
+    std::string QueryString;
 };
+
+// The main window, from its creation until the program ends.
+extern TMainForm* MainForm;

@@ -20,3 +20,8 @@ std::string_view errorKindName(ErrorKind kind) {
 std::string QuovixError::kindAndMessage() const {
     return std::string(errorKindName(m_kind)) + ": " + what();
 }
+
+std::string messageWithFullStop(std::string message) {
+    if (!message.empty() && message.back() != '.') message += '.';
+    return message;
+}

@@ -23,6 +23,10 @@ enum class ErrorKind {
 // The one place that turns a kind into the name the user sees.
 std::string_view errorKindName(ErrorKind kind);
 
+// A failure's message as the error dialog shows it: with "." appended when it is
+// not empty and does not already end with one.
+std::string messageWithFullStop(std::string message);
+
 // Every failure the program raises itself: a kind and the message as the user reads it.
 class QuovixError : public std::runtime_error {
 public:

@@ -1,6 +1,8 @@
 #include "json_hand_off.h"
 
+#include "json_parser.h"
 #include "send_view.h"
 
-// The JSON tree is not built yet: a JSON body is shown in the raw view only.
-void handOffJsonBody(const QByteArray&, SendView&) {}
+void handOffJsonBody(const QByteArray& body, SendView& view) {
+    view.showJsonDocument(parseJsonDocument(body));
+}

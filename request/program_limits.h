@@ -43,4 +43,12 @@ inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
 // mapping of its own, which the advice must cover whole.
 inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{32} << 20;
 
+// JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
+// found on the kept bytes.
+inline constexpr std::size_t kJsonKeyLength = 255;
+
+// JSON tree: a label is drawn from at most this many bytes. A row shows about 100 characters,
+// and Qt lays out the whole text it is handed on every paint (about 1 s per MB).
+inline constexpr std::size_t kJsonLabelDrawBytes = 4000;
+
 } // namespace limits

@@ -1,8 +1,108 @@
+// quovix-probe send: runs the window's Send logic and prints each effect on the views.
 #include "probe_commands.h"
+#include "probe_escape.h"
+
+#include "entry_list.h"
+#include "errors.h"
+#include "send_action.h"
+#include "send_view.h"
+#include "text_lines.h"
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
 
-int runSendProbe(const std::vector<std::string>&) {
-    std::fprintf(stderr, "quovix-probe send: not built yet\n");
-    return 2;
+namespace {
+class PrintingView : public SendView {
+public:
+    void clearResponseViews() override {}
+    void setStatusText(const std::string& text) override { print("status: ", text); }
+    void showMessageBox(const std::string& text) override { print("msgbox: ", text); }
+    void appendGridRow(const std::string& key, const std::string& value) override {
+        std::cout << "grid: " << escapeProbeField(key) << '\t' << escapeProbeField(value) << '\n';
+    }
+    void showRawBody(const QByteArray& body) override {
+        forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                    [this](std::string_view line) { print("raw: ", line); });
+    }
+    void showJsonDocument(std::shared_ptr<const JsonDocument>) override {}
+
+private:
+    static void print(const char* prefix, std::string_view text) {
+        std::cout << prefix << escapeProbeField(text) << '\n';
+    }
+};
+
+struct ProbeForm {
+    std::string method = "GET";
+    std::string url;
+    std::string body;
+    EntryList queries;
+    TickStates queryTicks;
+    EntryList headers;
+    TickStates headerTicks;
+};
+
+// The body editor holds its lines joined by CR LF.
+std::string editorText(const std::string& typed) {
+    std::string text;
+    for (const char c : typed) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
+    ProbeForm form;
+    std::optional<std::string> url;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto remaining = args.size() - i - 1;
+        if (arg == "--method" && remaining >= 1) {
+            form.method = args[++i];
+        } else if (arg == "--body" && remaining >= 1) {
+            form.body = editorText(args[++i]);
+        } else if ((arg == "--query" || arg == "--query-off") && remaining >= 2) {
+            const std::string& key = args[++i];
+            const std::string& value = args[++i];
+            if (key.empty() || value.empty()) continue; // refused like an add with an empty field
+            form.queries.appendPair(key, value);
+            form.queryTicks.push_back(arg == "--query");
+        } else if ((arg == "--header" || arg == "--header-off") && remaining >= 2) {
+            const std::string& name = args[++i];
+            const std::string& value = args[++i];
+            if (name.empty() || value.empty()) continue;
+            form.headers.appendPair(name, value);
+            form.headerTicks.push_back(arg == "--header");
+        } else if (!url && (arg.rfind("--", 0) != 0 || remaining == 0)) {
+            url = arg;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!url) return std::nullopt;
+    form.url = *url;
+    return form;
+}
+} // namespace
+
+int runSendProbe(const std::vector<std::string>& args) {
+    const std::optional<ProbeForm> parsed = parseArguments(args);
+    if (!parsed) {
+        std::fprintf(stderr, "usage: quovix-probe send [--method M] [--query K V] [--query-off K V] "
+                             "[--header N V] [--header-off N V] [--body TEXT] URL\n");
+        return 2;
+    }
+    const ProbeForm& form = *parsed;
+    PrintingView view;
+    try {
+        runSend({form.url, form.method, form.body, form.queries, form.queryTicks, form.headers, form.headerTicks},
+                view);
+    } catch (const std::exception& error) {
+        std::cout << "error: " << escapeProbeField(messageWithFullStop(error.what())) << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -1,13 +1,13 @@
-// Test main for window tests: one QApplication for the whole run, offscreen.
-#include <QApplication>
+// Test main for window tests: one application object, as the program makes it, for the whole run, offscreen.
+#include "safe_application.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SafeApplication app(argc, argv);
     QApplication::setApplicationName("Quovix");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,97 @@
+#include "line_end_index.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr qint64 kBlockBytes = 1024;
+
+bool endsLineAt(const char* data, qint64 i, qint64 size) {
+    return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n'));
+}
+
+} // namespace
+
+qint64 countLineEnds(const char* data, qint64 from, qint64 to, qint64 size) {
+    qint64 count = 0;
+    qint64 i = from;
+#ifdef __SSE2__
+    // Per byte lane: +1 for an LF, +1 for a CR not followed by an LF; the two never meet in one lane,
+    // so a lane gains at most 1 per round and 255 rounds fit in its byte.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= to && i + 17 <= size) {
+        __m128i lanes = zero;
+        for (int round = 0; round < 255 && i + 16 <= to && i + 17 <= size; ++round, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(here, lf));
+            lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr)));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
+    for (; i < to; ++i)
+        count += endsLineAt(data, i, size) ? 1 : 0;
+    return count;
+}
+
+const char* findLineEndByte(const char* from, const char* to) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; to - from >= 16; from += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(here, cr)));
+        if (mask != 0) return from + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; from < to; ++from)
+        if (*from == '\n' || *from == '\r') return from;
+    return to;
+}
+
+void LineEndIndex::build(const char* data, qint64 size) {
+    clear();
+    const qint64 blocks = size / kBlockBytes;
+    m_blockPrefix.resize(std::size_t(blocks + 1));
+    qint64 total = 0;
+    for (qint64 k = 0; k < blocks; ++k) {
+        total += countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
+        m_blockPrefix[std::size_t(k + 1)] = total;
+    }
+}
+
+void LineEndIndex::extend(const char* data, qint64 size) {
+    while ((countedBlocks() + 1) * kBlockBytes < size) {
+        const qint64 k = countedBlocks();
+        m_blockPrefix.push_back(m_blockPrefix.back() +
+                                countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size));
+    }
+}
+
+void LineEndIndex::clear() {
+    m_blockPrefix.assign(1, 0);
+}
+
+qint64 LineEndIndex::lineEndsBefore(const char* data, qint64 size, qint64 pos) const {
+    const qint64 block = std::min(pos / kBlockBytes, countedBlocks());
+    return m_blockPrefix[std::size_t(block)] + countLineEnds(data, block * kBlockBytes, pos, size);
+}
+
+qint64 LineEndIndex::positionAfterLineEnd(const char* data, qint64 size, qint64 rank) const {
+    // The last block whose start has fewer than `rank` line ends before it holds the wanted one.
+    const auto after = std::upper_bound(m_blockPrefix.begin(), m_blockPrefix.end(), rank - 1);
+    const qint64 block = qint64(after - m_blockPrefix.begin()) - 1;
+    qint64 seen = m_blockPrefix[std::size_t(block)];
+    for (qint64 i = block * kBlockBytes; i < size; ++i) {
+        if (endsLineAt(data, i, size) && ++seen == rank) return i + 1;
+    }
+    return size;
+}

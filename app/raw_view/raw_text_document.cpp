@@ -1,0 +1,202 @@
+#include "raw_text_document.h"
+
+#include "utf8_char.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QByteArrayView kCrLf("\r\n");
+// Saves gather runs into blocks of this size before writing, so short lines do not mean tiny writes.
+constexpr qint64 kSaveBlockBytes = 1 << 20;
+
+QByteArray withCrLfLineEnds(QByteArrayView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out.append(kCrLf);
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.append(text[i]);
+        }
+    }
+    return out;
+}
+
+qint64 totalLength(const std::vector<Piece>& pieces) {
+    qint64 length = 0;
+    for (const Piece& piece : pieces)
+        length += piece.length;
+    return length;
+}
+
+} // namespace
+
+void RawTextDocument::setBody(QByteArray body) {
+    // A line end at the very end adds no empty line: leave it out of the text.
+    qint64 length = body.size();
+    if (body.endsWith("\r\n"))
+        length -= 2;
+    else if (body.endsWith('\r') || body.endsWith('\n'))
+        length -= 1;
+    m_table.reset(std::move(body), length);
+    m_history.clear();
+    m_lastChange = Change{};
+}
+
+void RawTextDocument::clear() {
+    setBody(QByteArray());
+}
+
+qint64 RawTextDocument::lineEnd(qint64 line) const {
+    if (line >= lineCount() - 1) return size();
+    const qint64 next = lineStart(line + 1);
+    return next >= 2 && at(next - 1) == '\n' && at(next - 2) == '\r' ? next - 2 : next - 1;
+}
+
+int RawTextDocument::characterLength(qint64 pos, qint64 lineEnd) const {
+    unsigned char window[4];
+    const qint64 available = std::min<qint64>(4, lineEnd - pos);
+    for (qint64 i = 0; i < available; ++i)
+        window[i] = at(pos + i);
+    return std::max(1, wellFormedLength(window, available));
+}
+
+qint64 RawTextDocument::nextPosition(qint64 pos) const {
+    if (pos >= size()) return size();
+    const unsigned char byte = at(pos);
+    if (byte == '\r') return pos + 1 < size() && at(pos + 1) == '\n' ? pos + 2 : pos + 1;
+    if (byte == '\n') return pos + 1;
+    return pos + characterLength(pos, std::min(size(), pos + 4));
+}
+
+qint64 RawTextDocument::previousPosition(qint64 pos) const {
+    if (pos <= 0) return 0;
+    const unsigned char byte = at(pos - 1);
+    if (byte == '\n') return pos >= 2 && at(pos - 2) == '\r' ? pos - 2 : pos - 1;
+    if (byte == '\r' || !isContinuationByte(byte)) return pos - 1;
+    // A well-formed sequence that ends exactly here is one character; otherwise the byte stands alone.
+    for (qint64 length = 2; length <= 4 && pos - length >= 0; ++length) {
+        if (!isContinuationByte(at(pos - length)))
+            return characterLength(pos - length, pos) == length ? pos - length : pos - 1;
+    }
+    return pos - 1;
+}
+
+qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
+    pos = std::clamp<qint64>(pos, 0, size());
+    if (pos == size() || pos == 0) return pos;
+    if (at(pos) == '\n' && at(pos - 1) == '\r') return pos - 1;
+    // Any byte that is not a continuation byte starts a character; so does one that follows three
+    // continuation bytes, since no well-formed sequence has a fourth.
+    const qint64 lineStart = m_table.lineStart(lineOf(pos));
+    qint64 start = pos;
+    for (int step = 0; step < 3 && start > lineStart && isContinuationByte(at(start)); ++step)
+        --start;
+    if (start > lineStart && isContinuationByte(at(start))) return pos;
+    qint64 boundary = start;
+    while (boundary < pos) {
+        const qint64 next = nextPosition(boundary);
+        if (next > pos) break;
+        boundary = next;
+    }
+    return boundary;
+}
+
+bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const {
+    QByteArray block;
+    block.reserve(std::min(kSaveBlockBytes, to - from) + kCrLf.size());
+    auto flush = [&]() {
+        const bool written = block.isEmpty() || sink(block.constData(), block.size());
+        block.resize(0);
+        return written;
+    };
+    // A CR LF never straddles two runs, so a CR at the end of a run is a lone one.
+    const bool complete = m_table.forEachRun(from, to, [&](const char* data, qint64 length) {
+        const char* end = data + length;
+        while (data < end) {
+            const char* lineEnd = findLineEndByte(data, end);
+            block.append(data, lineEnd - data);
+            if (lineEnd < end) {
+                block.append(kCrLf);
+                data = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+            } else {
+                data = end;
+            }
+            if (block.size() >= kSaveBlockBytes && !flush()) return false;
+        }
+        return true;
+    });
+    return complete && flush();
+}
+
+QByteArray RawTextDocument::text(qint64 from, qint64 to) const {
+    QByteArray out;
+    writeRange(from, to, [&out](const char* data, qint64 length) {
+        out.append(data, length);
+        return true;
+    });
+    return out;
+}
+
+bool RawTextDocument::writeForSave(const Sink& sink) const {
+    if (isEmpty()) return true;
+    if (!writeRange(0, size(), sink)) return false;
+    const unsigned char last = at(size() - 1);
+    return last == '\r' || last == '\n' || sink(kCrLf.data(), kCrLf.size());
+}
+
+bool RawTextDocument::writeForSave(QIODevice& out) const {
+    return writeForSave(
+        [&out](const char* data, qint64 length) { return out.write(data, length) == length; });
+}
+
+qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, bool typing) {
+    QByteArray inserted = withCrLfLineEnds(utf8);
+    qint64 caret = from + inserted.size();
+    // Removing what stands between a lone CR and a lone LF must not fuse them into one CR LF line end:
+    // both line ends are rewritten as CR LF pairs, which keeps the two lines apart.
+    if (inserted.isEmpty() && from < to && from > 0 && to < size() && at(from - 1) == '\r' &&
+        at(to) == '\n') {
+        inserted = "\r\n\r\n";
+        --from;
+        ++to;
+        caret = from + 2;
+    }
+    if (from == to && inserted.isEmpty()) return caret;
+    std::vector<Piece> pieces;
+    if (!inserted.isEmpty()) pieces.push_back(m_table.appendAdded(inserted));
+    EditStep step;
+    step.from = from;
+    step.insertedLength = inserted.size();
+    step.caretBefore = typing ? from : to;
+    step.caretAfter = caret;
+    step.typing = typing;
+    step.removed = m_table.replace(from, to, std::move(pieces));
+    m_lastChange = Change{from, to - from, step.insertedLength};
+    m_history.record(std::move(step));
+    return caret;
+}
+
+qint64 RawTextDocument::undo() {
+    if (!m_history.canUndo()) return -1;
+    EditStep step = m_history.takeUndo();
+    step.inserted = m_table.replace(step.from, step.from + step.insertedLength, step.removed);
+    m_lastChange = Change{step.from, step.insertedLength, totalLength(step.removed)};
+    const qint64 caret = step.caretBefore;
+    m_history.pushUndone(std::move(step));
+    return caret;
+}
+
+qint64 RawTextDocument::redo() {
+    if (!m_history.canRedo()) return -1;
+    EditStep step = m_history.takeRedo();
+    step.removed = m_table.replace(step.from, step.from + totalLength(step.removed), step.inserted);
+    m_lastChange = Change{step.from, totalLength(step.removed), step.insertedLength};
+    const qint64 caret = step.caretAfter;
+    m_history.pushRedone(std::move(step));
+    return caret;
+}

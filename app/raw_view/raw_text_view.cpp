@@ -1,0 +1,419 @@
+#include "raw_text_view.h"
+
+#include "raw_text_accessible.h"
+#include "raw_view_limits.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Space between the frame and the text, as in Qt's own text views.
+constexpr int kMargin = 4;
+
+} // namespace
+
+RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+    RawTextAccessible::install();
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_MacShowFocusRect);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &RawTextView::scrollBarAction);
+    relayout();
+}
+
+RawTextView::~RawTextView() = default;
+
+void RawTextView::setBody(QByteArray body) {
+    m_document.setBody(std::move(body));
+    m_caret = m_anchor = 0;
+    m_top = 0;
+    m_goalX = -1;
+    m_preedit.clear();
+    syncScrollBar();
+    viewport()->update();
+    emit textChanged();
+}
+
+void RawTextView::clear() {
+    setBody(QByteArray());
+}
+
+void RawTextView::setCaretPosition(qint64 pos, bool keepAnchor) {
+    moveCaret(m_document.boundaryAtOrBefore(pos), keepAnchor);
+}
+
+// Layout and scrolling --------------------------------------------------------------------------------
+
+int RawTextView::rowHeight() const {
+    return std::max(1, int(std::ceil(m_layout.advances().lineSpacing())));
+}
+
+int RawTextView::visibleRows() const {
+    return std::max(1, (viewport()->height() - kMargin) / rowHeight());
+}
+
+void RawTextView::relayout() {
+    m_layout.setFont(font());
+    m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin - 1));
+    if (m_top > 0) m_top = m_layout.rowStartAt(m_top);
+    syncScrollBar();
+    viewport()->update();
+}
+
+bool RawTextView::usesExactRows() const {
+    return m_document.size() <= rawViewLimits::kExactRowsBytes;
+}
+
+double RawTextView::estimatedRow(qint64 pos) const {
+    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.advances().averageWidth());
+    const qint64 line = m_document.lineOf(pos);
+    return double(line) + double(pos - line) / bytesPerRow;
+}
+
+bool RawTextView::endIsVisibleFrom(qint64 top) const {
+    qint64 row = top;
+    for (int i = 1; i < visibleRows(); ++i) {
+        row = m_layout.nextRowStart(row);
+        if (row < 0) return true;
+    }
+    return m_layout.nextRowStart(row) < 0;
+}
+
+qint64 RawTextView::bottomTop() const {
+    qint64 row = m_layout.rowStartAt(m_document.size());
+    for (int i = 1; i < visibleRows(); ++i) {
+        const qint64 previous = m_layout.previousRowStart(row);
+        if (previous < 0) break;
+        row = previous;
+    }
+    return row;
+}
+
+void RawTextView::syncScrollBar() {
+    const int visible = visibleRows();
+    qint64 total = 0;
+    qint64 topRow = 0;
+    if (usesExactRows()) {
+        for (qint64 row = 0; row >= 0; row = m_layout.nextRowStart(row)) {
+            if (row < m_top) ++topRow;
+            ++total;
+        }
+    } else {
+        total = qint64(estimatedRow(m_document.size())) + 1;
+        topRow = qint64(estimatedRow(m_top));
+    }
+    const int maximum = int(std::clamp<qint64>(total - visible, 0, std::numeric_limits<int>::max()));
+    int value = int(std::min<qint64>(topRow, maximum));
+    if (!usesExactRows() && maximum > 0) {
+        // The estimate must not put the thumb at an end the text is not at.
+        value = endIsVisibleFrom(m_top) ? maximum : std::min(value, maximum - 1);
+        if (m_top > 0) value = std::max(value, 1);
+    }
+    m_syncingScrollBar = true;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, maximum);
+    bar->setPageStep(visible);
+    bar->setSingleStep(1);
+    bar->setValue(value);
+    m_syncedScrollValue = bar->value();
+    m_syncingScrollBar = false;
+}
+
+qint64 RawTextView::topForScrollValue(int value) const {
+    if (value <= 0) return 0;
+    if (value >= verticalScrollBar()->maximum()) return bottomTop();
+    if (usesExactRows()) {
+        qint64 row = 0;
+        for (int i = 0; i < value; ++i)
+            row = m_layout.nextRowStart(row);
+        return row;
+    }
+    // The last line whose start is estimated at or above `value`, then the place in it.
+    qint64 low = 0;
+    qint64 high = m_document.lineCount() - 1;
+    while (low < high) {
+        const qint64 middle = (low + high + 1) / 2;
+        if (estimatedRow(m_document.lineStart(middle)) <= value)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const qint64 lineStart = m_document.lineStart(low);
+    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.advances().averageWidth());
+    const qint64 inLine = qint64((value - estimatedRow(lineStart)) * bytesPerRow);
+    return m_layout.rowStartAt(std::min(lineStart + inLine, m_document.lineEnd(low)));
+}
+
+void RawTextView::scrollContentsBy(int, int) {
+    const int value = verticalScrollBar()->value();
+    if (m_syncingScrollBar || value == m_syncedScrollValue) return;
+    m_top = topForScrollValue(value);
+    m_syncedScrollValue = value;
+    viewport()->update();
+}
+
+void RawTextView::scrollRows(int rows) {
+    for (; rows > 0 && !endIsVisibleFrom(m_top); --rows)
+        m_top = m_layout.nextRowStart(m_top);
+    for (; rows < 0; ++rows) {
+        const qint64 previous = m_layout.previousRowStart(m_top);
+        if (previous < 0) break;
+        m_top = previous;
+    }
+    syncScrollBar();
+    viewport()->update();
+}
+
+void RawTextView::scrollBarAction(int action) {
+    // Steps and pages move by real rows; only dragging uses the estimate.
+    int rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = std::max(1, visibleRows() - 1);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -std::max(1, visibleRows() - 1);
+        break;
+    default:
+        return;
+    }
+    scrollRows(rows);
+    verticalScrollBar()->setSliderPosition(m_syncedScrollValue);
+}
+
+void RawTextView::ensureCaretVisible() {
+    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    if (caretRow < m_top) {
+        m_top = caretRow;
+    } else {
+        qint64 row = m_top;
+        int seen = 1;
+        while (row >= 0 && row != caretRow && seen <= visibleRows()) {
+            row = m_layout.nextRowStart(row);
+            ++seen;
+        }
+        if (row != caretRow) {
+            m_top = caretRow;
+            for (int i = 1; i < visibleRows(); ++i) {
+                const qint64 previous = m_layout.previousRowStart(m_top);
+                if (previous < 0) break;
+                m_top = previous;
+            }
+        }
+    }
+    syncScrollBar();
+    viewport()->update();
+}
+
+void RawTextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void RawTextView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) relayout();
+}
+
+void RawTextView::wheelEvent(QWheelEvent* event) {
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) scrollRows(-notches * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+// Painting ----------------------------------------------------------------------------------------------
+
+void RawTextView::layOutRow(QTextLayout& layout, const RowText& row) const {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(m_layout.advances().tabStop());
+    layout.setText(row.text);
+    layout.setFont(m_layout.advances().font());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+void RawTextView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    QTextCharFormat preedit;
+    preedit.setFontUnderline(true);
+
+    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    const bool drawCaret = hasFocus() && m_caretShown;
+    int y = kMargin;
+    for (qint64 rowStart = m_top; rowStart >= 0 && y < viewport()->height();
+         rowStart = m_layout.nextRowStart(rowStart), y += rowHeight()) {
+        RowText row = m_layout.rowText(rowStart);
+        QList<QTextLayout::FormatRange> formats;
+        if (hasSelection() && selectionStart() < row.end && selectionEnd() > row.start) {
+            const int from = row.indexOfPosition(std::max(selectionStart(), row.start));
+            const int to = row.indexOfPosition(std::min(selectionEnd(), row.end));
+            formats.append({from, to - from, selected});
+        }
+        int caretIndex = row.indexOfPosition(m_caret);
+        if (rowStart == caretRow && !m_preedit.isEmpty()) {
+            row.text.insert(caretIndex, m_preedit);
+            formats.append({caretIndex, int(m_preedit.size()), preedit});
+            caretIndex += m_preeditCursor;
+        }
+        QTextLayout layout;
+        layOutRow(layout, row);
+        layout.draw(&painter, QPointF(kMargin, y), formats);
+        if (drawCaret && rowStart == caretRow)
+            layout.drawCursor(&painter, QPointF(kMargin, y), caretIndex, 1);
+    }
+}
+
+// The caret ---------------------------------------------------------------------------------------------
+
+qint64 RawTextView::visualRowEnd(qint64 rowStart) const {
+    // A caret at a wrapped row's end would show on the next row; End and clicks stop before its last
+    // character instead.
+    const qint64 end = m_layout.rowEnd(rowStart);
+    const qint64 lineEnd = m_document.lineEnd(m_document.lineOf(rowStart));
+    return end < lineEnd ? std::max(rowStart, m_document.previousPosition(end)) : end;
+}
+
+qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {
+    const RowText row = m_layout.rowText(rowStart);
+    QTextLayout layout;
+    layOutRow(layout, row);
+    const qint64 pos = row.positionOfIndex(layout.lineAt(0).xToCursor(x));
+    return std::min(pos, visualRowEnd(rowStart));
+}
+
+qint64 RawTextView::positionAt(QPoint point) const {
+    qint64 row = m_top;
+    for (int i = (point.y() - kMargin) / rowHeight(); i > 0; --i) {
+        const qint64 next = m_layout.nextRowStart(row);
+        if (next < 0) return m_document.size();
+        row = next;
+    }
+    if (point.y() < kMargin && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
+    return positionInRow(row, point.x() - kMargin);
+}
+
+qreal RawTextView::caretX() const {
+    const RowText row = m_layout.rowText(m_layout.rowStartAt(m_caret));
+    QTextLayout layout;
+    layOutRow(layout, row);
+    return layout.lineAt(0).cursorToX(row.indexOfPosition(m_caret));
+}
+
+QRect RawTextView::caretRect() const {
+    const QRect character = characterRect(m_caret);
+    return QRect(character.isNull() ? QPoint(kMargin, kMargin) : character.topLeft(), QSize(1, rowHeight()));
+}
+
+QRect RawTextView::characterRect(qint64 pos) const {
+    const qint64 wanted = m_layout.rowStartAt(pos);
+    int y = kMargin;
+    for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
+        if (row == wanted) {
+            const RowText text = m_layout.rowText(row);
+            QTextLayout layout;
+            layOutRow(layout, text);
+            const int index = text.indexOfPosition(pos);
+            const qreal left = layout.lineAt(0).cursorToX(index);
+            const qreal right = layout.lineAt(0).cursorToX(std::min<int>(index + 1, int(text.text.size())));
+            return QRect(kMargin + int(left), y, std::max(1, int(right - left)), rowHeight());
+        }
+        y += rowHeight();
+    }
+    return QRect();
+}
+
+RowText RawTextView::caretWindow() const {
+    const qint64 line = m_document.lineOf(m_caret);
+    const qint64 from = m_document.boundaryAtOrBefore(
+        std::max(m_document.lineStart(line), m_caret - rawViewLimits::kContextWindowBytes));
+    const qint64 to = m_document.boundaryAtOrBefore(
+        std::min(m_document.lineEnd(line), m_caret + rawViewLimits::kContextWindowBytes));
+    return decodeText(m_document.bytes(from, to), from);
+}
+
+void RawTextView::setSelection(qint64 anchor, qint64 caret) {
+    m_anchor = m_document.boundaryAtOrBefore(anchor);
+    moveCaret(m_document.boundaryAtOrBefore(caret), true);
+}
+
+void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
+    m_caret = pos;
+    if (!keepAnchor) m_anchor = pos;
+    if (!keepGoalX) m_goalX = -1;
+    m_document.closeTyping();
+    restartBlink();
+    ensureCaretVisible();
+    notifyAccessibility(false);
+}
+
+void RawTextView::notifyAccessibility(bool textChanged) {
+    if (!QAccessible::isActive()) return;
+    const RowText window = caretWindow();
+    if (textChanged) {
+        QAccessibleTextUpdateEvent update(this, 0, QString(), window.text);
+        QAccessible::updateAccessibility(&update);
+    }
+    QAccessibleTextCursorEvent cursor(this, window.indexOfPosition(m_caret));
+    QAccessible::updateAccessibility(&cursor);
+}
+
+void RawTextView::restartBlink() {
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+}
+
+void RawTextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_blink.timerId()) return QAbstractScrollArea::timerEvent(event);
+    m_caretShown = !m_caretShown;
+    viewport()->update();
+}
+
+void RawTextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    update();
+    viewport()->update();
+}
+
+void RawTextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    update();
+    viewport()->update();
+}

@@ -1,0 +1,385 @@
+// The raw view's editing: keys, mouse, clipboard, context menu and input methods.
+#include "raw_text_view.h"
+
+#include "raw_view_limits.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextLayout>
+
+#include <algorithm>
+
+using rawViewLimits::kContextWindowBytes;
+
+namespace {
+
+const char* const kUndoText = QT_TRANSLATE_NOOP("RawTextView", "&Undo");
+const char* const kRedoText = QT_TRANSLATE_NOOP("RawTextView", "&Redo");
+const char* const kCutText = QT_TRANSLATE_NOOP("RawTextView", "Cu&t");
+const char* const kCopyText = QT_TRANSLATE_NOOP("RawTextView", "&Copy");
+const char* const kPasteText = QT_TRANSLATE_NOOP("RawTextView", "&Paste");
+const char* const kDeleteText = QT_TRANSLATE_NOOP("RawTextView", "Delete");
+const char* const kSelectAllText = QT_TRANSLATE_NOOP("RawTextView", "Select All");
+
+// Text a keystroke types: printable characters only (no control characters, no bare modifiers).
+bool isTypedText(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,  QKeySequence::Redo,
+                                                      QKeySequence::Cut,   QKeySequence::Copy,
+                                                      QKeySequence::Paste, QKeySequence::SelectAll};
+
+} // namespace
+
+// Words ------------------------------------------------------------------------------------------------
+
+namespace {
+
+bool isWordCharacter(const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    if (text.isEmpty()) return false;
+    const char32_t c = text.at(0).isHighSurrogate() && text.size() > 1
+                           ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                           : text.at(0).unicode();
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_';
+}
+
+} // namespace
+
+// Word moves and word selection look at most kContextWindowBytes away and never leave the line.
+qint64 RawTextView::wordStart(qint64 pos) const {
+    const qint64 limit = std::max(m_document.lineStart(m_document.lineOf(pos)), pos - kContextWindowBytes);
+    while (pos > limit) {
+        const qint64 previous = m_document.previousPosition(pos);
+        if (!isWordCharacter(m_document.bytes(previous, pos))) break;
+        pos = previous;
+    }
+    return pos;
+}
+
+qint64 RawTextView::wordEnd(qint64 pos) const {
+    const qint64 limit = std::min(m_document.lineEnd(m_document.lineOf(pos)), pos + kContextWindowBytes);
+    while (pos < limit) {
+        const qint64 next = m_document.nextPosition(pos);
+        if (!isWordCharacter(m_document.bytes(pos, next))) break;
+        pos = next;
+    }
+    return pos;
+}
+
+// Editing ----------------------------------------------------------------------------------------------
+
+void RawTextView::afterChange(qint64 caret) {
+    // Keep the top row where it was in the text: shift it past the change, or snap it to the change.
+    const RawTextDocument::Change change = m_document.lastChange();
+    if (m_top >= change.from + change.removed)
+        m_top += change.inserted - change.removed;
+    else if (m_top > change.from)
+        m_top = change.from;
+    m_top = m_layout.rowStartAt(std::clamp<qint64>(m_top, 0, m_document.size()));
+    m_caret = m_anchor = caret;
+    m_goalX = -1;
+    restartBlink();
+    ensureCaretVisible();
+    notifyAccessibility(true);
+    emit textChanged();
+}
+
+void RawTextView::replaceSelection(QByteArrayView utf8, bool typing) {
+    if (!hasSelection() && utf8.isEmpty()) return;
+    const qint64 caret = m_document.replace(selectionStart(), selectionEnd(), utf8, typing);
+    afterChange(caret);
+}
+
+void RawTextView::insertText(const QString& text) {
+    replaceSelection(text.toUtf8(), true);
+}
+
+void RawTextView::deleteCharacter(bool forward) {
+    if (!hasSelection()) {
+        m_document.closeTyping();
+        const qint64 other =
+            forward ? m_document.nextPosition(m_caret) : m_document.previousPosition(m_caret);
+        if (other == m_caret) return;
+        m_anchor = other;
+    }
+    replaceSelection({}, false);
+}
+
+void RawTextView::deleteSelection() {
+    replaceSelection({}, false);
+}
+
+void RawTextView::undo() {
+    const qint64 caret = m_document.undo();
+    if (caret >= 0) afterChange(caret);
+}
+
+void RawTextView::redo() {
+    const qint64 caret = m_document.redo();
+    if (caret >= 0) afterChange(caret);
+}
+
+void RawTextView::copy() {
+    if (hasSelection()) QApplication::clipboard()->setText(QString::fromUtf8(selectedText()));
+}
+
+void RawTextView::cut() {
+    if (!hasSelection()) return;
+    copy();
+    deleteSelection();
+}
+
+void RawTextView::replaceSelectionWith(const QString& text) {
+    m_document.closeTyping();
+    replaceSelection(text.toUtf8(), false);
+}
+
+void RawTextView::paste() {
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty()) replaceSelectionWith(text);
+}
+
+void RawTextView::selectAll() {
+    m_anchor = 0;
+    m_caret = m_document.size();
+    m_document.closeTyping();
+    ensureCaretVisible();
+}
+
+// Keys -------------------------------------------------------------------------------------------------
+
+bool RawTextView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Editing keys belong to the view while it has the focus, not to window shortcuts.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool editing =
+            std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys),
+                        [key](QKeySequence::StandardKey standard) { return key->matches(standard); });
+        const bool typing =
+            isTypedText(key->text()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (editing || typing || key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool RawTextView::handleMoveKey(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    auto verticalMove = [&](int rows) {
+        const qreal x = m_goalX >= 0 ? m_goalX : caretX();
+        qint64 row = caretRow;
+        for (; rows > 0; --rows) {
+            const qint64 next = m_layout.nextRowStart(row);
+            if (next < 0) return moveCaret(m_document.size(), shift);
+            row = next;
+        }
+        for (; rows < 0; ++rows) {
+            const qint64 previous = m_layout.previousRowStart(row);
+            if (previous < 0) return moveCaret(0, shift);
+            row = previous;
+        }
+        moveCaret(positionInRow(row, x), shift, true);
+        m_goalX = x;
+    };
+    const int page = std::max(1, visibleRows() - 1);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (!shift && hasSelection() && !control)
+            moveCaret(selectionStart(), false);
+        else
+            moveCaret(control ? wordStart(m_document.previousPosition(m_caret))
+                              : m_document.previousPosition(m_caret),
+                      shift);
+        return true;
+    case Qt::Key_Right:
+        if (!shift && hasSelection() && !control) {
+            moveCaret(selectionEnd(), false);
+        } else if (control) {
+            qint64 pos = wordEnd(m_caret);
+            if (pos == m_caret) pos = m_document.nextPosition(m_caret);
+            moveCaret(pos, shift);
+        } else {
+            moveCaret(m_document.nextPosition(m_caret), shift);
+        }
+        return true;
+    case Qt::Key_Up:
+        verticalMove(-1);
+        return true;
+    case Qt::Key_Down:
+        verticalMove(1);
+        return true;
+    case Qt::Key_PageUp:
+        scrollRows(-page);
+        verticalMove(-page);
+        return true;
+    case Qt::Key_PageDown:
+        scrollRows(page);
+        verticalMove(page);
+        return true;
+    case Qt::Key_Home:
+        moveCaret(control ? 0 : caretRow, shift);
+        return true;
+    case Qt::Key_End:
+        moveCaret(control ? m_document.size() : visualRowEnd(caretRow), shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RawTextView::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->matches(QKeySequence::Undo)) return undo();
+    if (event->matches(QKeySequence::Redo)) return redo();
+    if (event->matches(QKeySequence::Cut)) return cut();
+    if (event->matches(QKeySequence::Copy)) return copy();
+    if (event->matches(QKeySequence::Paste)) return paste();
+    if (event->matches(QKeySequence::SelectAll)) return selectAll();
+    if (handleMoveKey(event)) return;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return deleteCharacter(false);
+    case Qt::Key_Delete:
+        return deleteCharacter(true);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return replaceSelection("\r\n", true);
+    default:
+        break;
+    }
+    if (isTypedText(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return insertText(event->text());
+    event->ignore();
+}
+
+// Mouse ------------------------------------------------------------------------------------------------
+
+void RawTextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void RawTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    // Dragging past the top or bottom edge scrolls a row per move.
+    const QPoint point = event->position().toPoint();
+    if (point.y() < 0)
+        scrollRows(-1);
+    else if (point.y() > viewport()->height())
+        scrollRows(1);
+    moveCaret(positionAt(point), true);
+}
+
+void RawTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const qint64 pos = positionAt(event->position().toPoint());
+    qint64 start = wordStart(pos);
+    qint64 end = wordEnd(pos);
+    if (start == end) end = m_document.nextPosition(pos);
+    m_anchor = start;
+    moveCaret(end, true);
+}
+
+// Context menu -----------------------------------------------------------------------------------------
+
+QMenu* RawTextView::createStandardContextMenu() {
+    auto* menu = new QMenu(this);
+    auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled,
+                   void (RawTextView::*slot)()) {
+        QAction* action = menu->addAction(tr(text), this, slot);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        return action;
+    };
+    add(kUndoText, QKeySequence::Undo, m_document.canUndo(), &RawTextView::undo);
+    add(kRedoText, QKeySequence::Redo, m_document.canRedo(), &RawTextView::redo);
+    menu->addSeparator();
+    add(kCutText, QKeySequence::Cut, hasSelection(), &RawTextView::cut);
+    add(kCopyText, QKeySequence::Copy, hasSelection(), &RawTextView::copy);
+    add(kPasteText, QKeySequence::Paste, !QApplication::clipboard()->text().isEmpty(), &RawTextView::paste);
+    add(kDeleteText, QKeySequence::UnknownKey, hasSelection(), &RawTextView::deleteSelection);
+    menu->addSeparator();
+    add(kSelectAllText, QKeySequence::SelectAll, !m_document.isEmpty(), &RawTextView::selectAll);
+    return menu;
+}
+
+void RawTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// Input methods ----------------------------------------------------------------------------------------
+
+qint64 RawTextView::movedByUtf16Units(qint64 pos, int units) const {
+    const qint64 line = m_document.lineOf(pos);
+    const qint64 lineStart = m_document.lineStart(line);
+    const qint64 lineEnd = m_document.lineEnd(line);
+    while (units > 0 && pos < lineEnd) {
+        const qint64 next = m_document.nextPosition(pos);
+        units -= int(QString::fromUtf8(m_document.bytes(pos, next)).size());
+        pos = next;
+    }
+    while (units < 0 && pos > lineStart) {
+        const qint64 previous = m_document.previousPosition(pos);
+        units += int(QString::fromUtf8(m_document.bytes(previous, pos)).size());
+        pos = previous;
+    }
+    return pos;
+}
+
+void RawTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->replacementLength() > 0) {
+        // The range to replace counts UTF-16 units from the caret.
+        m_anchor = movedByUtf16Units(m_caret, event->replacementStart());
+        m_caret = movedByUtf16Units(m_anchor, event->replacementLength());
+    }
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        replaceSelection(event->commitString().toUtf8(), true);
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) m_preeditCursor = attribute.start;
+    }
+    viewport()->update();
+    event->accept();
+}
+
+QVariant RawTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return caretRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImSurroundingText:
+        return caretWindow().text;
+    case Qt::ImCursorPosition:
+        return caretWindow().indexOfPosition(m_caret);
+    case Qt::ImAnchorPosition: {
+        const RowText window = caretWindow();
+        return window.indexOfPosition(std::clamp(m_anchor, window.start, window.end));
+    }
+    case Qt::ImCurrentSelection: {
+        const RowText window = caretWindow();
+        const int from = window.indexOfPosition(std::max(selectionStart(), window.start));
+        const int to = window.indexOfPosition(std::min(selectionEnd(), window.end));
+        return window.text.mid(from, std::max(0, to - from));
+    }
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}

@@ -1,0 +1,237 @@
+#include "json_parser.h"
+
+#include "errors.h"
+#include "json_document.h"
+#include "json_number.h"
+#include "json_scanner.h"
+#include "message_format.h"
+#include "program_limits.h"
+#include "text_position.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kErrorAt = "Error at line %d, Pos %d:";
+constexpr std::string_view kUnexpectedEof = "Unexpected EOF encountered.";
+constexpr std::string_view kUnexpectedToken = "Unexpected token (%s) encountered.";
+constexpr std::string_view kExpectedElementName = "Expected element name, got token \"%s\"";
+constexpr std::string_view kExpectedColon = "Expected colon (:), got token \"%s\".";
+constexpr std::string_view kExpectedCommaOrClose = "Expected , or ], got token \"%s\".";
+constexpr std::string_view kNumberNotConvertible = "Number is not an integer or real number: %s";
+constexpr std::string_view kDuplicateMember = "Duplicate object member: \"%s\"";
+
+// Up to this many members an object finds a repeated key by comparing with each; beyond it,
+// by a hash set, so a huge object costs linear time.
+constexpr std::size_t kLinearKeySearch = 32;
+
+// An array or object whose members are still being read.
+struct OpenContainer {
+    bool isObject = false;
+    std::size_t firstPending = 0; // index of its first member in the pending items or members
+    std::string_view key;         // objects: the key of the member being read, uncut
+    std::unique_ptr<std::unordered_set<std::string_view>> keys;
+};
+
+class JsonParser {
+public:
+    explicit JsonParser(std::string_view text) : m_scanner(text) {}
+
+    // The root value, or false for a text without a value.
+    bool parse(JsonValue& root);
+    MemoryArena takeArena() { return std::move(m_arena); }
+
+private:
+    JsonValue readScalar(JsonToken token);
+    // Reads a member's key and its colon, then the token that begins the member's value.
+    JsonToken readKeyAndColon(JsonToken token);
+    void addMember(OpenContainer& object, JsonValue value);
+    void addKeyToIndex(OpenContainer& object, std::string_view key);
+    JsonValue closeArray(const OpenContainer& array);
+    JsonValue closeObject(const OpenContainer& object);
+    std::string_view keep(std::string_view text);
+
+    std::string tokenName(JsonToken token) const;
+    [[noreturn]] void fail(std::string_view message, JsonToken token) const;
+    [[noreturn]] void failWithToken(std::string_view pattern, JsonToken token) const {
+        fail(formatMessage(pattern, {tokenName(token)}), token);
+    }
+
+    JsonScanner m_scanner;
+    MemoryArena m_arena;
+    std::vector<OpenContainer> m_open;
+    std::vector<JsonValue> m_items;
+    std::vector<JsonMember> m_members;
+};
+
+bool JsonParser::parse(JsonValue& root) {
+    JsonToken token = m_scanner.next();
+    if (token == JsonToken::EndOfText)
+        return false;
+    for (;;) {
+        // `token` begins a value.
+        JsonValue value;
+        if (token == JsonToken::BeginArray) {
+            m_open.push_back({false, m_items.size(), {}, nullptr});
+            token = m_scanner.next();
+            if (token != JsonToken::EndArray)
+                continue;
+            m_open.pop_back();
+            value = JsonValue::makeArray(nullptr, 0);
+        } else if (token == JsonToken::BeginObject) {
+            m_open.push_back({true, m_members.size(), {}, nullptr});
+            token = m_scanner.next();
+            if (token != JsonToken::EndObject) {
+                token = readKeyAndColon(token);
+                continue;
+            }
+            m_open.pop_back();
+            value = JsonValue::makeObject(nullptr, 0);
+        } else {
+            value = readScalar(token);
+        }
+        // `value` is complete: add it to its container, closing every container it completes.
+        for (;;) {
+            if (m_open.empty()) {
+                root = value;
+                return true;
+            }
+            OpenContainer& container = m_open.back();
+            if (container.isObject)
+                addMember(container, value);
+            else
+                m_items.push_back(value);
+            token = m_scanner.next();
+            if (token == JsonToken::Comma) {
+                token = m_scanner.next();
+                if (container.isObject) {
+                    if (token == JsonToken::EndObject) // a trailing comma
+                        failWithToken(kUnexpectedToken, token);
+                    token = readKeyAndColon(token);
+                }
+                break;
+            }
+            if (token != (container.isObject ? JsonToken::EndObject : JsonToken::EndArray))
+                failWithToken(kExpectedCommaOrClose, token);
+            value = container.isObject ? closeObject(container) : closeArray(container);
+            m_open.pop_back();
+        }
+    }
+}
+
+JsonValue JsonParser::readScalar(JsonToken token) {
+    switch (token) {
+    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::Number: {
+        const std::optional<JsonValue> number =
+            convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
+        if (!number)
+            fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
+        return *number;
+    }
+    case JsonToken::True: return JsonValue::makeBoolean(true);
+    case JsonToken::False: return JsonValue::makeBoolean(false);
+    case JsonToken::Null: return JsonValue();
+    case JsonToken::EndOfText: fail(kUnexpectedEof, token);
+    default: failWithToken(kUnexpectedToken, token);
+    }
+}
+
+JsonToken JsonParser::readKeyAndColon(JsonToken token) {
+    if (token != JsonToken::String && token != JsonToken::Word)
+        failWithToken(kExpectedElementName, token);
+    m_open.back().key = keep(m_scanner.tokenText());
+    token = m_scanner.next();
+    if (token != JsonToken::Colon)
+        failWithToken(kExpectedColon, token);
+    return m_scanner.next();
+}
+
+// Strings decoded into the scanner's scratch memory move to the arena; all others stay in the body.
+std::string_view JsonParser::keep(std::string_view text) {
+    return m_scanner.tokenTextIsScratch() ? m_arena.copy(text) : text;
+}
+
+void JsonParser::addMember(OpenContainer& object, JsonValue value) {
+    const std::string_view key = object.key.substr(0, limits::kJsonKeyLength);
+    const std::size_t count = m_members.size() - object.firstPending;
+    bool repeated = false;
+    if (object.keys) {
+        repeated = !object.keys->insert(key).second;
+    } else {
+        for (std::size_t i = object.firstPending; i < m_members.size() && !repeated; ++i)
+            repeated = m_members[i].key == key;
+        if (!repeated && count + 1 > kLinearKeySearch) {
+            object.keys = std::make_unique<std::unordered_set<std::string_view>>();
+            for (std::size_t i = object.firstPending; i < m_members.size(); ++i)
+                object.keys->insert(m_members[i].key);
+            object.keys->insert(key);
+        }
+    }
+    if (repeated)
+        throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
+    m_members.push_back({key, value});
+}
+
+JsonValue JsonParser::closeArray(const OpenContainer& array) {
+    const std::size_t count = m_items.size() - array.firstPending;
+    auto* items = static_cast<JsonValue*>(m_arena.allocate(count * sizeof(JsonValue)));
+    std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));
+    m_items.resize(array.firstPending);
+    return JsonValue::makeArray(items, count);
+}
+
+JsonValue JsonParser::closeObject(const OpenContainer& object) {
+    const std::size_t count = m_members.size() - object.firstPending;
+    auto* members = static_cast<JsonMember*>(m_arena.allocate(count * sizeof(JsonMember)));
+    std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending, count * sizeof(JsonMember));
+    m_members.resize(object.firstPending);
+    return JsonValue::makeObject(members, count);
+}
+
+// The token as failure messages name it: strings by their decoded text, numbers and words as
+// written, everything else by a fixed name.
+std::string JsonParser::tokenName(JsonToken token) const {
+    switch (token) {
+    case JsonToken::EndOfText: return "EOF";
+    case JsonToken::String:
+    case JsonToken::Number:
+    case JsonToken::Word: return std::string(m_scanner.tokenText());
+    case JsonToken::True: return "True";
+    case JsonToken::False: return "False";
+    case JsonToken::Null: return "Null";
+    case JsonToken::BeginObject: return "{";
+    case JsonToken::EndObject: return "}";
+    case JsonToken::BeginArray: return "[";
+    case JsonToken::EndArray: return "]";
+    case JsonToken::Comma: return ",";
+    case JsonToken::Colon: return ":";
+    }
+    return {};
+}
+
+// Reports the point just after the last token read; once the end of the text has been read,
+// that is position 0 after the last line end.
+void JsonParser::fail(std::string_view message, JsonToken token) const {
+    const std::string_view text = m_scanner.text();
+    const TextPosition where =
+        token == JsonToken::EndOfText ? textEndPosition(text) : textPositionAt(text, m_scanner.tokenEnd());
+    throw QuovixError(ErrorKind::EJSONParser,
+                      formatMessage(kErrorAt, {std::to_string(where.line), std::to_string(where.position)}) +
+                          std::string(message));
+}
+
+} // namespace
+
+std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body) {
+    const auto* nul = static_cast<const char*>(std::memchr(body.constData(), '\0', body.size()));
+    const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
+    JsonParser parser(text);
+    JsonValue root;
+    if (!parser.parse(root))
+        return nullptr;
+    return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+enum class JsonToken : std::uint8_t {
+    EndOfText,
+    String,
+    Number,
+    Word, // a word other than the three literals: an unquoted key
+    True,
+    False,
+    Null,
+    BeginObject,
+    EndObject,
+    BeginArray,
+    EndArray,
+    Comma,
+    Colon,
+};
+
+// Cuts a JSON text into tokens. This is the lenient dialect the tree accepts:
+// - strings in double or single quotes, every byte between stored as it is except the escapes;
+// - numbers that begin with "-", "." or a digit, with a fraction or exponent tail; a number
+//   without a tail must be followed by a blank, a line end, ",", "]", "}" or the end of the text;
+// - words: the literals true, false and null in any letter case, and any other word (an
+//   unquoted key).
+// A byte that cannot begin a token, a bad escape, or a text ending inside a string fails with
+// QuovixError (EScannerError) and the message the user reads.
+class JsonScanner {
+public:
+    // `text` ends where the JSON text ends (the caller cuts it at its first NUL).
+    explicit JsonScanner(std::string_view text)
+        : m_begin(text.data()), m_pos(text.data()), m_end(text.data() + text.size()) {}
+
+    JsonToken next();
+
+    std::string_view text() const { return {m_begin, static_cast<std::size_t>(m_end - m_begin)}; }
+    // String: the decoded text; number or word: the text as written.
+    std::string_view tokenText() const { return m_tokenText; }
+    // True when a string's text was decoded into scratch memory that the next token reuses.
+    bool tokenTextIsScratch() const { return m_tokenTextIsScratch; }
+    bool numberHasTail() const { return m_numberHasTail; }
+    // The offset just after the last token read.
+    std::size_t tokenEnd() const { return static_cast<std::size_t>(m_pos - m_begin); }
+
+private:
+    enum CharClass : std::uint8_t { Invalid, Blank, Punctuation, Quote, NumberStart, WordStart };
+    static constexpr std::array<std::uint8_t, 256> kClasses = [] {
+        std::array<std::uint8_t, 256> classes{};
+        for (const char c : std::string_view(" \t\r\n"))
+            classes[static_cast<unsigned char>(c)] = Blank;
+        for (const char c : std::string_view("{}[],:"))
+            classes[static_cast<unsigned char>(c)] = Punctuation;
+        classes['"'] = classes['\''] = Quote;
+        classes['-'] = classes['.'] = NumberStart;
+        for (int c = '0'; c <= '9'; ++c)
+            classes[c] = NumberStart;
+        for (int c = 'a'; c <= 'z'; ++c)
+            classes[c] = classes[c - 'a' + 'A'] = WordStart;
+        classes['_'] = WordStart;
+        return classes;
+    }();
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isWordByte(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return kClasses[byte] == WordStart || isDigit(c);
+    }
+
+    JsonToken scanString(char quote);
+    JsonToken scanEscapedString(char quote, const char* start, const char* backslash);
+    const char* decodeEscape(const char* backslash);
+    JsonToken scanNumber();
+    JsonToken scanWord();
+    static JsonToken punctuationToken(char c);
+
+    [[noreturn]] void failInvalidCharacter(const char* at) const;
+    [[noreturn]] void failStringEnd() const;
+
+    const char* m_begin;
+    const char* m_pos;
+    const char* m_end;
+    std::string_view m_tokenText;
+    bool m_tokenTextIsScratch = false;
+    bool m_numberHasTail = false;
+    std::string m_scratch;
+};
+
+inline JsonToken JsonScanner::next() {
+    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank)
+        ++m_pos;
+    if (m_pos == m_end)
+        return JsonToken::EndOfText;
+    switch (kClasses[static_cast<unsigned char>(*m_pos)]) {
+    case Punctuation: return punctuationToken(*m_pos++);
+    case Quote: return scanString(*m_pos);
+    case NumberStart: return scanNumber();
+    case WordStart: return scanWord();
+    default: failInvalidCharacter(m_pos);
+    }
+}
+
+inline JsonToken JsonScanner::punctuationToken(char c) {
+    switch (c) {
+    case '{': return JsonToken::BeginObject;
+    case '}': return JsonToken::EndObject;
+    case '[': return JsonToken::BeginArray;
+    case ']': return JsonToken::EndArray;
+    case ',': return JsonToken::Comma;
+    default: return JsonToken::Colon;
+    }
+}
+
+namespace json_scan_detail {
+
+// The first quote or backslash at or after `p`, or `end`; eight bytes per step.
+inline const char* findQuoteOrBackslash(const char* p, const char* end, char quote) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote);
+    const std::uint64_t backslashes = kOnes * static_cast<unsigned char>('\\');
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t q = word ^ quotes;
+        const std::uint64_t b = word ^ backslashes;
+        // Sets the high bit of each zero byte of q or b; the lowest one set is the first match.
+        const std::uint64_t found = ((q - kOnes) & ~q & kHighs) | ((b - kOnes) & ~b & kHighs);
+        if (found)
+            return p + (std::countr_zero(found) >> 3);
+        p += 8;
+    }
+    while (p != end && *p != quote && *p != '\\')
+        ++p;
+    return p;
+}
+
+} // namespace json_scan_detail
+
+inline JsonToken JsonScanner::scanString(char quote) {
+    const char* start = m_pos + 1;
+    const char* stop = json_scan_detail::findQuoteOrBackslash(start, m_end, quote);
+    if (stop == m_end)
+        failStringEnd();
+    if (*stop != quote)
+        return scanEscapedString(quote, start, stop);
+    m_tokenText = {start, static_cast<std::size_t>(stop - start)};
+    m_tokenTextIsScratch = false;
+    m_pos = stop + 1;
+    return JsonToken::String;
+}
+
+inline JsonToken JsonScanner::scanNumber() {
+    const char* start = m_pos;
+    const char* p = start;
+    if (*p == '-')
+        ++p;
+    while (p != m_end && isDigit(*p))
+        ++p;
+    bool tail = false;
+    if (p != m_end && *p == '.') {
+        // A "." not followed by a digit or an exponent letter ends the number before it.
+        if (m_end - p >= 2 && (isDigit(p[1]) || p[1] == 'e' || p[1] == 'E')) {
+            tail = true;
+            ++p;
+            while (p != m_end && (isDigit(*p) || *p == '+' || *p == '-' || *p == 'e' || *p == 'E'))
+                ++p;
+        }
+    } else if (p != m_end && (*p == 'e' || *p == 'E')) {
+        tail = true;
+        ++p;
+        if (p != m_end && (*p == '+' || *p == '-'))
+            ++p;
+        while (p != m_end && isDigit(*p))
+            ++p;
+    }
+    // Only a number without a tail looks at the byte after it.
+    if (!tail && p != m_end) {
+        const char c = *p;
+        if (c != ',' && c != ']' && c != '}' && kClasses[static_cast<unsigned char>(c)] != Blank)
+            failInvalidCharacter(p);
+    }
+    m_tokenText = {start, static_cast<std::size_t>(p - start)};
+    m_numberHasTail = tail;
+    m_pos = p;
+    return JsonToken::Number;
+}
+
+inline JsonToken JsonScanner::scanWord() {
+    const char* start = m_pos;
+    const char* p = start + 1;
+    while (p != m_end && isWordByte(*p))
+        ++p;
+    m_tokenText = {start, static_cast<std::size_t>(p - start)};
+    m_pos = p;
+    // Words hold only letters, digits and "_", so setting bit 5 lower-cases the letters and
+    // leaves no other byte equal to a lower-case letter.
+    const auto lowered = [&](std::size_t i) { return static_cast<char>(start[i] | 0x20); };
+    const auto is = [&](std::string_view literal) {
+        if (m_tokenText.size() != literal.size())
+            return false;
+        for (std::size_t i = 0; i < literal.size(); ++i) {
+            if (lowered(i) != literal[i])
+                return false;
+        }
+        return true;
+    };
+    if (is("true"))
+        return JsonToken::True;
+    if (is("false"))
+        return JsonToken::False;
+    if (is("null"))
+        return JsonToken::Null;
+    return JsonToken::Word;
+}

@@ -1,0 +1,47 @@
+#include "qt_printers.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+QStringList probeLayoutLines() {
+    const char* probe = std::getenv("QUOVIX_PROBE");
+    if (probe == nullptr) return {};
+    QProcess process;
+    process.start(probe, {"layout"});
+    process.waitForFinished(30000);
+    EXPECT_EQ(process.exitCode(), 0);
+    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+TEST(ProbeLayout, PrintsEveryControlWithEscapedFields) {
+    if (std::getenv("QUOVIX_PROBE") == nullptr) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const QStringList lines = probeLayoutLines();
+    ASSERT_EQ(lines.size(), 38) << "the window, the URL label and the 36 controls";
+    EXPECT_EQ(lines.first(), "MainForm\t-\t712\t84\t565\t705\ttext=Quovix - Simple API Testing");
+    const QStringList expected[] = {
+        {"RequestURLEditLabel\tMainForm\t145\t15\t407\t15\ttext=URL"},
+        {"QueryTab\tRequestPageControl"},
+        {"QueryKeyEdit\tQueryGroupBox\t8\t8\t192\t23\tplaceholder=Query Key"},
+        {"RequestMethodCombo\tMainForm\t16\t33\t124\t23\ttext=GET\titems=GET|POST|HEAD|PUT |PATCH|DELETE"},
+        {"HeaderKeyCombo\tHeaderGroupBox\t8\t8\t192\t23\titems=A-IM|",
+         "|Authorization\\x09|Cache-Control\\x09|", "|HTTP2-Settings |", "|User-Agent|"},
+        {"HeaderResValueEditor\tResHeaderTab\t8\t8\t512\t192\tcolumns=Key|Value"},
+        {"InfoImage\tMainForm\t80\t77\t53\t51\thint=https://"},
+        {"OpenDialog1\tMainForm\t-\t-\t-\t-"},
+    };
+    for (const QStringList& parts : expected) {
+        SCOPED_TRACE(parts.first().toStdString());
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.startsWith(parts.first()); });
+        ASSERT_NE(line, lines.end());
+        for (const QString& part : parts)
+            EXPECT_TRUE(line->contains(part)) << line->toStdString();
+    }
+    EXPECT_TRUE(lines.filter("HeaderKeyCombo").first().endsWith("User-Agent|")) << "the empty last entry";
+    EXPECT_TRUE(lines.last().startsWith("OpenDialog1\t"));
+}

@@ -1,0 +1,72 @@
+// quovix-probe json FILE, run as scripts run it.
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProbeRun {
+    std::string out;
+    int exitCode = -1;
+};
+
+ProbeRun runProbe(const std::string& arguments) {
+    const char* probe = std::getenv("QUOVIX_PROBE");
+    ProbeRun run;
+    FILE* pipe = ::popen((std::string(probe) + " json " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ProbeRun probeBody(const ScratchDir& dir, const std::string& body) {
+    const auto path = dir / "body.json";
+    std::ofstream(path, std::ios::binary) << body;
+    return runProbe(path.string());
+}
+
+} // namespace
+
+TEST(JsonProbe, PrintsTheTreeOrTheDialogMessage) {
+    if (!std::getenv("QUOVIX_PROBE"))
+        GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const ScratchDir dir;
+    const struct {
+        const char* name;
+        std::string body;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {"a tree in display order, two spaces per level", R"({"a":["x\ty",null]})",
+         "{ \"a\" : [\"x\\\\ty\", null] }\n  a\n    [\"x\\\\ty\", null]\n      0\n        x\\x09y\n      1\n        \n", 0},
+        {"an empty file prints nothing", "", "", 0},
+        {"a blank file prints nothing", " \r\n", "", 0},
+        {"a failure gets the dialog's full stop", "[1,2,]",
+         "error: Error at line 0, Pos 6:Unexpected token (]) encountered.\n", 1},
+        {"a message ending in a full stop gets no second one", "[", "error: Error at line 0, Pos 0:Unexpected EOF encountered.\n", 1},
+        {"a failure message stays on one line", "[\x01]", "error: Invalid character at line 0, pos 1: '\\x01'.\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProbeRun run = probeBody(dir, c.body);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+    }
+}
+
+TEST(JsonProbe, AnUnreadableFileIsAUsageFailure) {
+    if (!std::getenv("QUOVIX_PROBE"))
+        GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const ScratchDir dir;
+    EXPECT_EQ(runProbe((dir / "missing.json").string()).exitCode, 2);
+}

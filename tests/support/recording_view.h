@@ -1,0 +1,27 @@
+#pragma once
+
+#include "send_view.h"
+#include "text_lines.h"
+
+#include <string>
+#include <vector>
+
+// A SendView that writes down every effect, in order, one text per effect.
+class RecordingView : public SendView {
+public:
+    std::vector<std::string> effects;
+
+    void clearResponseViews() override { effects.push_back("clear"); }
+    void setStatusText(const std::string& text) override { effects.push_back("status: " + text); }
+    void showMessageBox(const std::string& text) override { effects.push_back("msgbox: " + text); }
+    void appendGridRow(const std::string& key, const std::string& value) override {
+        effects.push_back("grid: " + key + "|" + value);
+    }
+    void showRawBody(const QByteArray& body) override {
+        forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                    [this](std::string_view line) { effects.push_back("raw: " + std::string(line)); });
+    }
+    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+        effects.push_back(document ? "json: document" : "json: none");
+    }
+};
