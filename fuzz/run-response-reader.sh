@@ -14,6 +14,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address
 clang++ "${flags[@]}" $(pkg-config --cflags Qt6Core) \
     "$root/fuzz/response_reader_fuzz.cpp" \
     "$root/request/response_reader.cpp" "$root/request/body_buffer.cpp" "$root/request/errors.cpp" \
+    "$root/request/message_format.cpp" \
     $(pkg-config --libs Qt6Core) -o "$out/response_reader_fuzz"
 
 # The corpus grows in build-fuzz/corpus across runs; the seeds start it.

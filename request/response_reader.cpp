@@ -2,7 +2,7 @@
 
 #include "ascii_text.h"
 #include "errors.h"
-#include "message_text.h"
+#include "message_format.h"
 #include "program_limits.h"
 
 #include <algorithm>
@@ -159,12 +159,12 @@ std::string_view ResponseReader::readHead(std::string_view block) {
 void ResponseReader::readStatusLine(std::string_view line) {
     const std::string protocol = ascii::upper(takeWord(line));
     if (!protocol.starts_with("HTTP/"))
-        throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidProtocolVersion, {protocol}));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidProtocolVersion, {protocol}));
     const std::string_view codeWord = takeWord(line);
     const auto code = ascii::parseWholeNumber(codeWord);
     if (!code || *code == -1 || *code < std::numeric_limits<int>::min() ||
         *code > std::numeric_limits<int>::max())
-        throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidStatusCode, {codeWord}));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidStatusCode, {codeWord}));
     m_response.statusCode = int(*code);
     m_response.reasonPhrase = line;
 }
@@ -208,8 +208,8 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
             m_chunkLeft = m_chunkLeft * 16 + unsigned(digit);
             if (m_chunkLeft > limits::kMaxChunkSize)
                 throw QuovixError(ErrorKind::EHTTPClient,
-                                  fillMessage(kChunkTooBig, {std::to_string(m_chunkLeft),
-                                                             std::to_string(limits::kMaxChunkSize)}));
+                                  formatMessage(kChunkTooBig, {std::to_string(m_chunkLeft),
+                                                               std::to_string(limits::kMaxChunkSize)}));
             block.remove_prefix(1);
         }
         if (!block.empty()) m_stage = Stage::ChunkExtension;
