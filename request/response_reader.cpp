@@ -86,7 +86,7 @@ std::size_t ResponseReader::nextBlockSize() const {
     }
 }
 
-ResponseReader::Progress ResponseReader::feed(std::string_view block) {
+void ResponseReader::feed(std::string_view block) {
     while (!block.empty() && !complete()) {
         switch (m_stage) {
         case Stage::StatusLine:
@@ -103,7 +103,6 @@ ResponseReader::Progress ResponseReader::feed(std::string_view block) {
             break;
         }
     }
-    return progress();
 }
 
 void ResponseReader::finish() {
@@ -118,11 +117,10 @@ std::size_t ResponseReader::directBodyRoom() const {
     return 0;
 }
 
-ResponseReader::Progress ResponseReader::bodyReceived(std::size_t size) {
+void ResponseReader::bodyReceived(std::size_t size) {
     m_body.commit(size);
     m_bodyReceived += std::int64_t(size);
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
-    return progress();
 }
 
 // Collects the current line up to CR LF, which may be split across blocks; a lone LF or
