@@ -1,6 +1,5 @@
 #include "http_client.h"
 
-#include "errors.h"
 #include "program_limits.h"
 #include "request_headers.h"
 #include "request_writer.h"
@@ -10,15 +9,8 @@
 #include "tls_stream.h"
 #include "url.h"
 
-#include <new>
 #include <optional>
 #include <vector>
-
-namespace {
-
-constexpr std::string_view kOutOfMemory = "Out of memory";
-
-} // namespace
 
 HttpClient::HttpClient() = default;
 HttpClient::HttpClient(const WaitLimits& limits) : m_limits(limits) {}
@@ -34,22 +26,18 @@ void HttpClient::setRequestBody(std::string_view body) {
 
 void HttpClient::perform(std::string_view method, std::string_view urlText, QByteArray& body) {
     m_response = Response{};
-    try {
-        const Url url = parseUrl(urlText);
-        const bool sendsBody = methodSendsBody(method);
-        const std::string head = buildRequestHead(method, url, m_requestHeaders, m_requestBody.size());
-        // The TLS library is loaded before any connection is made.
-        const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
-        TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
-        std::optional<TlsStream> tlsStream;
-        if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
-        ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
-        stream.writeAll(head);
-        if (sendsBody && !m_requestBody.empty()) stream.writeAll(m_requestBody);
-        readResponse(stream, body);
-    } catch (const std::bad_alloc&) {
-        throw QuovixError(ErrorKind::EOutOfMemory, std::string(kOutOfMemory));
-    }
+    const Url url = parseUrl(urlText);
+    const bool sendsBody = methodSendsBody(method);
+    const std::string head = buildRequestHead(method, url, m_requestHeaders, m_requestBody.size());
+    // The TLS library is loaded before any connection is made.
+    const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
+    TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
+    std::optional<TlsStream> tlsStream;
+    if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
+    ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
+    stream.writeAll(head);
+    if (sendsBody && !m_requestBody.empty()) stream.writeAll(m_requestBody);
+    readResponse(stream, body);
 }
 
 // Body bytes of a plain body go straight from the socket into the body buffer.
