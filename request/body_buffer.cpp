@@ -2,6 +2,7 @@
 
 #include "program_limits.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,13 +12,18 @@
 
 namespace {
 
-// Only whole pages inside the buffer can be advised; a failure just leaves 4 KiB pages.
-void adviseHugePages(char* data, std::int64_t capacity) {
-    if (capacity < limits::kHugePageBufferSize) return;
+// Blocks this large are mappings of their own (glibc maps every block from 32 MiB on), and the
+// advice covers the whole mapping, from the page holding the block's start to the end of its
+// usable size: a mapping split by partial advice can no longer be grown in place by realloc,
+// which then copies the whole block. A failure just leaves 4 KiB pages.
+void adviseHugePages(QByteArray& bytes) {
+    if (bytes.capacity() < limits::kHugePageBufferSize) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(capacity)) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    void* block = bytes.data_ptr().d_ptr();
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const auto begin = start & ~(page - 1);
+    const auto end = (start + ::malloc_usable_size(block) + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -49,5 +55,5 @@ void BodyBuffer::commit(std::size_t received) {
 
 void BodyBuffer::reserveTotal(std::int64_t capacity) {
     m_bytes.reserve(capacity);
-    adviseHugePages(m_bytes.data(), m_bytes.capacity());
+    adviseHugePages(m_bytes);
 }

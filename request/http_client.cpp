@@ -1,6 +1,5 @@
 #include "http_client.h"
 
-#include "errors.h"
 #include "program_limits.h"
 #include "request_headers.h"
 #include "request_writer.h"
@@ -10,15 +9,8 @@
 #include "tls_stream.h"
 #include "url.h"
 
-#include <array>
-#include <new>
 #include <optional>
-
-namespace {
-
-constexpr std::string_view kOutOfMemory = "Out of memory";
-
-} // namespace
+#include <vector>
 
 HttpClient::HttpClient() = default;
 HttpClient::HttpClient(const WaitLimits& limits) : m_limits(limits) {}
@@ -34,28 +26,24 @@ void HttpClient::setRequestBody(std::string_view body) {
 
 void HttpClient::perform(std::string_view method, std::string_view urlText, QByteArray& body) {
     m_response = Response{};
-    try {
-        const Url url = parseUrl(urlText);
-        const bool sendsBody = methodSendsBody(method);
-        const std::string head = buildRequestHead(method, url, m_requestHeaders, m_requestBody.size());
-        // The TLS library is loaded before any connection is made.
-        const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
-        TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
-        std::optional<TlsStream> tlsStream;
-        if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
-        ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
-        stream.writeAll(head);
-        if (sendsBody && !m_requestBody.empty()) stream.writeAll(m_requestBody);
-        readResponse(stream, body);
-    } catch (const std::bad_alloc&) {
-        throw QuovixError(ErrorKind::EOutOfMemory, std::string(kOutOfMemory));
-    }
+    const Url url = parseUrl(urlText);
+    const bool sendsBody = methodSendsBody(method);
+    const std::string head = buildRequestHead(method, url, m_requestHeaders, m_requestBody.size());
+    // The TLS library is loaded before any connection is made.
+    const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
+    TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
+    std::optional<TlsStream> tlsStream;
+    if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
+    ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
+    stream.writeAll(head);
+    if (sendsBody && !m_requestBody.empty()) stream.writeAll(m_requestBody);
+    readResponse(stream, body);
 }
 
 // Body bytes of a plain body go straight from the socket into the body buffer.
 void HttpClient::readResponse(ByteStream& stream, QByteArray& body) {
     ResponseReader reader(m_response, body);
-    std::array<char, limits::kReadBlockSize> block;
+    std::vector<char> block(limits::kBodyReadBlockSize);
     while (!reader.complete()) {
         if (const std::size_t room = reader.directBodyRoom()) {
             const std::size_t received = stream.readSome(reader.bodyRoom(room), room);

@@ -12,7 +12,8 @@
 class ByteStream;
 
 // One HTTP/1.1 exchange per client, carried out synchronously by perform().
-// Failures are QuovixError with the kinds and messages the user sees.
+// Failures are QuovixError with the kinds and messages the user sees; running out of memory
+// for the body is std::bad_alloc.
 class HttpClient {
 public:
     HttpClient();

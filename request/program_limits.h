@@ -10,8 +10,13 @@ namespace limits {
 // How long establishing a TCP connection may take before the exchange fails.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
-// Responses are read in blocks of this size.
+// The response head is read in blocks of this size. It shows in the result: the bytes after
+// the head in the block that ends it all stay in the body, even past a Content-Length.
 inline constexpr std::size_t kReadBlockSize = 4096;
+
+// Once the head is read, body bytes come in blocks this large. The size can no longer be seen
+// in the result (a length is never read past), and every read is a system call.
+inline constexpr std::size_t kBodyReadBlockSize = 256 * 1024;
 
 // A chunk size above this fails the exchange ("Chunk too big"): 2^60 - 1.
 inline constexpr std::uint64_t kMaxChunkSize = (std::uint64_t{1} << 60) - 1;
@@ -34,8 +39,9 @@ inline constexpr std::size_t kSlowAnswerMinimum = 1024;
 inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
 
 // Body buffers from this size on ask for transparent huge pages: first touch of fresh 4 KiB
-// pages caps download speed far below the network's.
-inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{4} << 20;
+// pages caps download speed far below the network's. At this size glibc gives every block a
+// mapping of its own, which the advice must cover whole.
+inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{32} << 20;
 
 // JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
 // found on the kept bytes.

@@ -2,7 +2,7 @@
 
 #include "ascii_text.h"
 #include "errors.h"
-#include "message_text.h"
+#include "message_format.h"
 #include "program_limits.h"
 
 #include <algorithm>
@@ -75,12 +75,18 @@ ResponseReader::ResponseReader(Response& response, QByteArray& body) : m_respons
 }
 
 std::size_t ResponseReader::nextBlockSize() const {
-    if (m_stage == Stage::LengthBody)
-        return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kReadBlockSize));
-    return limits::kReadBlockSize;
+    switch (m_stage) {
+    case Stage::StatusLine:
+    case Stage::HeaderLines:
+        return limits::kReadBlockSize;
+    case Stage::LengthBody:
+        return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kBodyReadBlockSize));
+    default:
+        return limits::kBodyReadBlockSize;
+    }
 }
 
-ResponseReader::Progress ResponseReader::feed(std::string_view block) {
+void ResponseReader::feed(std::string_view block) {
     while (!block.empty() && !complete()) {
         switch (m_stage) {
         case Stage::StatusLine:
@@ -97,7 +103,6 @@ ResponseReader::Progress ResponseReader::feed(std::string_view block) {
             break;
         }
     }
-    return progress();
 }
 
 void ResponseReader::finish() {
@@ -112,11 +117,10 @@ std::size_t ResponseReader::directBodyRoom() const {
     return 0;
 }
 
-ResponseReader::Progress ResponseReader::bodyReceived(std::size_t size) {
+void ResponseReader::bodyReceived(std::size_t size) {
     m_body.commit(size);
     m_bodyReceived += std::int64_t(size);
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
-    return progress();
 }
 
 // Collects the current line up to CR LF, which may be split across blocks; a lone LF or
@@ -153,12 +157,12 @@ std::string_view ResponseReader::readHead(std::string_view block) {
 void ResponseReader::readStatusLine(std::string_view line) {
     const std::string protocol = ascii::upper(takeWord(line));
     if (!protocol.starts_with("HTTP/"))
-        throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidProtocolVersion, {protocol}));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidProtocolVersion, {protocol}));
     const std::string_view codeWord = takeWord(line);
     const auto code = ascii::parseWholeNumber(codeWord);
     if (!code || *code == -1 || *code < std::numeric_limits<int>::min() ||
         *code > std::numeric_limits<int>::max())
-        throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidStatusCode, {codeWord}));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidStatusCode, {codeWord}));
     m_response.statusCode = int(*code);
     m_response.reasonPhrase = line;
 }
@@ -202,8 +206,8 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
             m_chunkLeft = m_chunkLeft * 16 + unsigned(digit);
             if (m_chunkLeft > limits::kMaxChunkSize)
                 throw QuovixError(ErrorKind::EHTTPClient,
-                                  fillMessage(kChunkTooBig, {std::to_string(m_chunkLeft),
-                                                             std::to_string(limits::kMaxChunkSize)}));
+                                  formatMessage(kChunkTooBig, {std::to_string(m_chunkLeft),
+                                                               std::to_string(limits::kMaxChunkSize)}));
             block.remove_prefix(1);
         }
         if (!block.empty()) m_stage = Stage::ChunkExtension;

@@ -10,20 +10,20 @@
 #include <string>
 #include <string_view>
 
-// Reads an HTTP/1.1 answer from bytes alone, block by block as they arrive, into a
-// Response (emptied first) and the caller's body buffer, which it appends to. feed() answers NeedMore or
-// Complete and throws QuovixError (EHTTPClient) for a malformed answer; finish() tells it the connection has
-// closed, which is never a failure. What has arrived stays in the Response after a failure.
+// Reads an HTTP/1.1 answer from bytes alone, block by block as they arrive, into a Response
+// (emptied first) and the caller's body buffer, which it appends to. Feed blocks until
+// complete(); feed() throws QuovixError (EHTTPClient) for a malformed answer, and finish()
+// tells it the connection has closed, which is never a failure. What has arrived stays in the
+// Response after a failure.
 class ResponseReader {
 public:
-    enum class Progress { NeedMore, Complete };
-
     ResponseReader(Response& response, QByteArray& body);
 
-    // The most the next block may hold: a body with a length is not read beyond it.
+    // The most the next block may hold: limits::kReadBlockSize while the head is read, then
+    // limits::kBodyReadBlockSize, but never beyond a body's length.
     std::size_t nextBlockSize() const;
     // One block as it arrived; block boundaries matter only for the bytes after the head.
-    Progress feed(std::string_view block);
+    void feed(std::string_view block);
     void finish();
     bool complete() const { return m_stage == Stage::Done; }
 
@@ -31,7 +31,7 @@ public:
     // body buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
     std::size_t directBodyRoom() const;
     char* bodyRoom(std::size_t size) { return m_body.room(size); }
-    Progress bodyReceived(std::size_t size);
+    void bodyReceived(std::size_t size);
 
 private:
     enum class Stage {
@@ -53,7 +53,6 @@ private:
     void readStatusLine(std::string_view line);
     std::string_view startBody(std::string_view firstBytes);
     void appendBody(std::string_view bytes);
-    Progress progress() const { return complete() ? Progress::Complete : Progress::NeedMore; }
 
     Response& m_response;
     BodyBuffer m_body;

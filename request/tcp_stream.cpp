@@ -1,7 +1,7 @@
 #include "tcp_stream.h"
 
 #include "errors.h"
-#include "message_text.h"
+#include "message_format.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -38,7 +38,7 @@ std::uint32_t resolveIPv4(const std::string& host) {
     addrinfo* found = nullptr;
     const bool usable = host.find('\0') == std::string::npos;
     if (!usable || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        throw QuovixError(ErrorKind::ESocketError, fillMessage(kResolutionFailed, {host}));
+        throw QuovixError(ErrorKind::ESocketError, formatMessage(kResolutionFailed, {host}));
     const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     ::freeaddrinfo(found);
     return address;
@@ -69,7 +69,7 @@ TcpStream::~TcpStream() {
 
 void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
     const auto failed = [this] {
-        return QuovixError(ErrorKind::ESocketError, fillMessage(kConnectFailed, {m_peerName}));
+        return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_peerName}));
     };
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_socket < 0) throw failed();
@@ -81,7 +81,7 @@ void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
         if (errno != EINPROGRESS) throw failed();
         const int ready = pollFor(m_socket, POLLOUT, m_limits.connect);
         if (ready == 0)
-            throw QuovixError(ErrorKind::ESocketError, fillMessage(kConnectTimedOut, {m_peerName}));
+            throw QuovixError(ErrorKind::ESocketError, formatMessage(kConnectTimedOut, {m_peerName}));
         int error = 0;
         socklen_t length = sizeof error;
         if (ready < 0 || ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)

@@ -1,7 +1,7 @@
 #include "tls_stream.h"
 
 #include "errors.h"
-#include "message_text.h"
+#include "message_format.h"
 #include "tcp_stream.h"
 #include "tls_library.h"
 
@@ -78,7 +78,7 @@ void TlsStream::release() {
 void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
     const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
     const auto failed = [this] {
-        return QuovixError(ErrorKind::ESocketError, fillMessage(kConnectFailed, {m_tcp.peerName()}));
+        return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_tcp.peerName()}));
     };
     m_context = m_library.contextNew(m_library.clientMethod());
     if (!m_context || m_library.contextUseDefaultRoots(m_context) != 1) throw failed();
@@ -109,7 +109,7 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
                                                              : 0;
         if (events == 0) throw failed();
         if (!m_tcp.waitUntil(events, deadline))
-            throw QuovixError(ErrorKind::ESocketError, fillMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
+            throw QuovixError(ErrorKind::ESocketError, formatMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
     }
 }
 

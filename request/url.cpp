@@ -2,7 +2,7 @@
 
 #include "ascii_text.h"
 #include "errors.h"
-#include "message_text.h"
+#include "message_format.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +29,7 @@ std::uint16_t portFromDigits(std::string_view digits) {
     for (char c : digits) {
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<std::int32_t>::max())
-            throw QuovixError(ErrorKind::EConvertError, fillMessage(kInvalidInteger, {digits}));
+            throw QuovixError(ErrorKind::EConvertError, formatMessage(kInvalidInteger, {digits}));
     }
     return static_cast<std::uint16_t>(value & 0xFFFF);
 }
@@ -89,7 +89,7 @@ Url parseUrl(std::string_view text) {
     }
     const std::string scheme = ascii::lower(url.scheme);
     if (scheme != "http" && scheme != "https")
-        throw QuovixError(ErrorKind::EHTTPClient, fillMessage(kInvalidProtocol, {url.scheme}));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidProtocol, {url.scheme}));
     url.tls = scheme == "https";
 
     rest = rest.substr(0, rest.rfind('#'));

@@ -57,13 +57,13 @@ TEST(HttpClient, SendsExactlyTheRequestBytes) {
         std::string target;   // appended to http://127.0.0.1:port
         std::string expected; // {host} stands for the Host line
     } cases[] = {
-        {"GET with query and fragment", "GET", "/p?x=1?a=1&#frag",
-         "GET /p?x=1?a=1& HTTP/1.1\r\n{host}\r\nConnection: close\r\n\r\n"},
-        {"GET ignores added headers and body", "GET", "",
-         "GET / HTTP/1.1\r\n{host}\r\nConnection: close\r\n\r\n"},
+        // clang-format off
+        {"GET with query and fragment", "GET", "/p?x=1?a=1&#frag", "GET /p?x=1?a=1& HTTP/1.1\r\n{host}\r\nConnection: close\r\n\r\n"},
+        {"GET ignores added headers and body", "GET", "", "GET / HTTP/1.1\r\n{host}\r\nConnection: close\r\n\r\n"},
         {"POST sends headers, length and body", "POST", "/submit",
          "POST /submit HTTP/1.1\r\n{host}\r\nContent-Type: text/plain\r\nConnection: close\r\nX-Empty: \r\n"
          "Content-Length: 13\r\n\r\nhello\r\nw\xC3\xB6rld"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,45 +114,23 @@ TEST(HttpClient, ReadsAnswersAsTheServerSendsThem) {
         std::string body;
         std::string failure = {};
     } cases[] = {
+        // clang-format off
         {"close without a byte is status 0, no failure", {}, 0, "", {}, ""},
-        {"partial head then close",
-         {ScriptedServer::send("HTTP/1.1 200 OK\r\nA: 1\r\nB: ")},
-         200,
-         "OK",
-         {"A: 1"},
-         ""},
+        {"partial head then close", {ScriptedServer::send("HTTP/1.1 200 OK\r\nA: 1\r\nB: ")}, 200, "OK", {"A: 1"}, ""},
         {"close in the middle of a Content-Length body",
-         {ScriptedServer::send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc")},
-         200,
-         "OK",
-         {"Content-Length: 100"},
-         "abc"},
+         {ScriptedServer::send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc")}, 200, "OK",
+         {"Content-Length: 100"}, "abc"},
         {"chunked answer in pieces",
-         {ScriptedServer::send(chunked.substr(0, 20)), ScriptedServer::pause(30ms),
-          ScriptedServer::send(chunked.substr(20))},
-         201,
-         "Created",
-         {"Transfer-Encoding: chunked", "X: 1"},
-         "abcde"},
-        {"an answer dripped a byte at a time",
-         {ScriptedServer::drip(chunked, 1ms)},
-         201,
-         "Created",
-         {"Transfer-Encoding: chunked", "X: 1"},
-         "abcde"},
+         {ScriptedServer::send(chunked.substr(0, 20)), ScriptedServer::pause(30ms), ScriptedServer::send(chunked.substr(20))},
+         201, "Created", {"Transfer-Encoding: chunked", "X: 1"}, "abcde"},
+        {"an answer dripped a byte at a time", {ScriptedServer::drip(chunked, 1ms)}, 201, "Created",
+         {"Transfer-Encoding: chunked", "X: 1"}, "abcde"},
         {"headers stay after a failure",
-         {ScriptedServer::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc")},
-         200,
-         "OK",
-         {"Transfer-Encoding: chunked"},
-         "ab",
-         "EHTTPClient: Chunk line end missing"},
-        {"a 4xx answer is no failure",
-         {ScriptedServer::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope")},
-         404,
-         "Not Found",
-         {"Content-Length: 4"},
-         "nope"},
+         {ScriptedServer::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc")}, 200, "OK",
+         {"Transfer-Encoding: chunked"}, "ab", "EHTTPClient: Chunk line end missing"},
+        {"a 4xx answer is no failure", {ScriptedServer::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope")},
+         404, "Not Found", {"Content-Length: 4"}, "nope"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +157,8 @@ TEST(HttpClient, ReportsConnectionFailures) {
         std::string url;
         std::string failure;
     } cases[] = {
-        {"refused port", "http://127.0.0.1:" + refused + "/",
-         "ESocketError: Connect to 127.0.0.1:" + refused + " failed."},
+        // clang-format off
+        {"refused port", "http://127.0.0.1:" + refused + "/", "ESocketError: Connect to 127.0.0.1:" + refused + " failed."},
         {"full accept queue times out", "http://127.0.0.1:" + unanswered + "/x",
          "ESocketError: Connection to 127.0.0.1:" + unanswered + " timed out."},
         // Both names fail inside the local resolver, without a query leaving the machine.
@@ -188,6 +166,7 @@ TEST(HttpClient, ReportsConnectionFailures) {
         {"host with a blank", "https://a b/", "ESocketError: Host name resolution for \"a b\" failed."},
         {"scheme refused before any connection", "ftp://127.0.0.1:" + refused + "/",
          "EHTTPClient: Invalid protocol : \"ftp\""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,15 +187,15 @@ TEST(HttpClient, GivesUpOnStalledServers) {
         std::vector<ScriptedServer::Step> script;
         std::string failure;
     } cases[] = {
-        {"silent after the request",
-         {Step::awaitRequest(), Step::hold()},
+        // clang-format off
+        {"silent after the request", {Step::awaitRequest(), Step::hold()},
          "EHTTPClient: Timeout reading data from socket"},
         {"stops in the middle of the body",
          {Step::awaitRequest(), Step::send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), Step::hold()},
          "EHTTPClient: Timeout reading data from socket"},
-        {"drips slower than the minimum rate",
-         {Step::awaitRequest(), Step::drip(slowBody, 20ms), Step::hold()},
+        {"drips slower than the minimum rate", {Step::awaitRequest(), Step::drip(slowBody, 20ms), Step::hold()},
          "EHTTPClient: Data from socket arrives too slowly"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,10 +215,10 @@ TEST(HttpClient, ReportsWriteFailures) {
         std::vector<ScriptedServer::Step> script;
         std::string failure;
     } cases[] = {
-        {"server that never reads",
-         {ScriptedServer::pause(3000ms)},
-         "EWriteError: Timeout writing data to socket"},
+        // clang-format off
+        {"server that never reads", {ScriptedServer::pause(3000ms)}, "EWriteError: Timeout writing data to socket"},
         {"server that closes at once", {ScriptedServer::close()}, "EWriteError: Stream write error"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,20 +69,20 @@ TEST_F(Tls, VerifiesTheServerCertificate) {
         bool accepted;
         std::string indicatedName;
     } cases[] = {
-        {"valid for the host name", s_root->issue({"valid-name", {"localhost"}, {}}), "localhost", true,
-         "localhost"},
+        // clang-format off
+        {"valid for the host name", s_root->issue({"valid-name", {"localhost"}, {}}), "localhost", true, "localhost"},
         // No server name goes out for an address; the address itself is checked.
         {"valid for the IP address", s_root->issue({"valid-ip", {}, {"127.0.0.1"}}), "127.0.0.1", true, ""},
-        {"host name is matched without case", s_root->issue({"valid-case", {"localhost"}, {}}), "LocalHost",
-         true, "LocalHost"},
+        {"host name is matched without case", s_root->issue({"valid-case", {"localhost"}, {}}), "LocalHost", true,
+         "LocalHost"},
         {"wrong host name", s_root->issue({"wrong-name", {"other.test"}, {}}), "localhost", false, ""},
-        {"a name does not cover the address", s_root->issue({"name-for-ip", {"localhost"}, {}}), "127.0.0.1",
-         false, ""},
+        {"a name does not cover the address", s_root->issue({"name-for-ip", {"localhost"}, {}}), "127.0.0.1", false, ""},
         {"expired", s_root->issue({"expired", {"localhost"}, {}, -30, -1}), "localhost", false, ""},
         {"not yet valid", s_root->issue({"future", {"localhost"}, {}, 1, 30}), "localhost", false, ""},
-        {"self-signed", TestCa::selfSigned(s_scratch->path(), {"self-signed", {"localhost"}, {}}),
-         "localhost", false, ""},
+        {"self-signed", TestCa::selfSigned(s_scratch->path(), {"self-signed", {"localhost"}, {}}), "localhost", false,
+         ""},
         {"unknown authority", unknownRoot.issue({"unknown-ca", {"localhost"}, {}}), "localhost", false, ""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@ struct UrlCase {
 };
 
 const UrlCase kUrls[] = {
+    // clang-format off
     {"scheme and host only", "http://example.com", "/", "example.com", "example.com:80"},
     {"upper-case scheme, host kept as typed", "HTTP://Example.COM/a", "/a", "Example.COM", "Example.COM:80"},
     {"https defaults to 443", "HTTPS://h/", "/", "h", "h:443"},
@@ -42,11 +43,12 @@ const UrlCase kUrls[] = {
     {"document without any slash", "http:x", "/x", "", ":80"},
     {"a lone dot is a directory", "http:.", "/./", "", ":80"},
     {"a lone colon path is a directory", "http:a:b", "/a:b/", "", ":80"},
-    {"percent signs and UTF-8 go out as typed", "http://h/a%20b/\xC3\xA4?q=\xC3\xA9",
-     "/a%20b/\xC3\xA4?q=\xC3\xA9", "h", "h:80"},
+    {"percent signs and UTF-8 go out as typed", "http://h/a%20b/\xC3\xA4?q=\xC3\xA9", "/a%20b/\xC3\xA4?q=\xC3\xA9", "h",
+     "h:80"},
     {"user information is not part of the host", "http://u:p@h:8080/x", "/x", "h:8080", "h:8080"},
     {"an @ after the last colon means no port", "http://h:80@x/", "/", "x", "x:80"},
     {"the first @ ends the user information", "http://a@b@h/", "/", "b@h", "b@h:80"},
+    // clang-format on
 };
 
 TEST(Url, GivesRequestTargetHostLineAndPeer) {
@@ -67,6 +69,7 @@ TEST(Url, SplitsUserInformation) {
         std::string userName;
         std::string password;
     } cases[] = {
+        // clang-format off
         {"user and password", "http://u:p@h/", true, "u", "p"},
         {"user without password", "http://u@h/", true, "u", ""},
         {"password keeps later colons", "http://u:p:q@h/", true, "u", "p:q"},
@@ -74,6 +77,7 @@ TEST(Url, SplitsUserInformation) {
         // An empty name before "@" is no user name: nothing to authorize.
         {"empty user information", "http://@h/", false, "", ""},
         {"password without user", "http://:p@h/", false, "", "p"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +94,7 @@ TEST(Url, RefusesWhatCannotBeSent) {
         std::string text;
         std::string failure;
     } cases[] = {
+        // clang-format off
         {"no scheme", "example.com/path", "EHTTPClient: Invalid protocol : \"\""},
         {"empty text", "", "EHTTPClient: Invalid protocol : \"\""},
         {"colon after a slash is no scheme", "example.com/a:b", "EHTTPClient: Invalid protocol : \"\""},
@@ -97,12 +102,11 @@ TEST(Url, RefusesWhatCannotBeSent) {
         {"dotted address without scheme", "127.0.0.1:8080/", "EHTTPClient: Invalid protocol : \"127.0.0.1\""},
         {"digits may start a scheme", "1http://h/", "EHTTPClient: Invalid protocol : \"1http\""},
         {"other schemes", "ftp://h/", "EHTTPClient: Invalid protocol : \"ftp\""},
-        {"scheme is checked before the port", "ftp://h:99999999999/",
-         "EHTTPClient: Invalid protocol : \"ftp\""},
-        {"port digits beyond 32 bits", "http://h:2147483648/",
-         "EConvertError: \"2147483648\" is an invalid integer"},
+        {"scheme is checked before the port", "ftp://h:99999999999/", "EHTTPClient: Invalid protocol : \"ftp\""},
+        {"port digits beyond 32 bits", "http://h:2147483648/", "EConvertError: \"2147483648\" is an invalid integer"},
         {"many port digits", "http://u@h:000000000000099999999999/",
          "EConvertError: \"000000000000099999999999\" is an invalid integer"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
