@@ -1,0 +1,173 @@
+// The whole Send of a big JSON answer, one case per run so that peak memory belongs to it:
+//   send_bench minified|pretty <megabytes>
+// A child process serves the body from 127.0.0.1; the real main window, shown, sends a GET to it
+// through SendRequestBtnClick(), then each response tab is shown and painted. Prints one table row:
+// the time from the click to each step, the peak RSS and its ratio to the body. Run it under a
+// virtual X server (bench/send_bench.sh does).
+#include "send_bench_server.h"
+
+#include "errors.h"
+#include "json_tree_model.h"
+#include "key_value_grid.h"
+#include "main_form.h"
+#include "raw_text_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Milliseconds since the click at which each step of the Send was seen, from the window's own
+// signals: the status line, the raw view's text and the tree model's reset.
+struct Steps {
+    double exchanged = 0; // "Status : ..." set: the body is in memory and the header grid filled
+    double rawSet = 0;    // the raw view holds the body
+    double parsed = 0;    // the tree model starts taking the parsed document
+    double treeShown = 0; // the success message follows the tree's expansion
+    double returned = 0;  // SendRequestBtnClick() returned
+    double rawPainted = 0;
+    double treePainted = 0;
+    double gridPainted = 0;
+    double rssExchanged = 0; // resident MB at those points
+    double rssRawSet = 0;
+    double rssParsed = 0;
+};
+
+// Resident memory now, from /proc/self/statm.
+double currentRssMb() {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%*s %ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double since(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Shows the tab of `view` and paints it at once, as a click on the tab would.
+void showAndPaint(TMainForm& form, QWidget* tab, QAbstractScrollArea* view) {
+    form.ResponsePageControl->setCurrentWidget(tab);
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+}
+
+// Opens the "data" member and its array, as a user looking at the records would, and paints it.
+bool expandData(QTreeView& view) {
+    QAbstractItemModel& model = *view.model();
+    const QModelIndex root = model.index(0, 0);
+    for (int row = 0; row < model.rowCount(root); ++row) {
+        const QModelIndex member = model.index(row, 0, root);
+        if (!model.data(member).toString().startsWith(QLatin1String("data"))) continue;
+        view.expand(member);
+        view.expand(model.index(0, 0, member));
+        view.scrollTo(model.index(0, 0, model.index(0, 0, member)));
+        view.viewport()->repaint();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::strcmp(argv[1], "minified") != 0 && std::strcmp(argv[1], "pretty") != 0)) {
+        std::fprintf(stderr, "usage: %s minified|pretty <megabytes>\n", argv[0]);
+        return 2;
+    }
+    const bool pretty = std::strcmp(argv[1], "pretty") == 0;
+    const double megabytes = std::atof(argv[2]);
+    // Forked before Qt starts any thread; the body lives in the child only.
+    LoopbackJsonServer server(std::size_t(megabytes * 1024 * 1024), pretty);
+
+    QApplication app(argc, argv);
+    TMainForm form;
+    MainForm = &form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
+    form.ShowJSONDocument(nullptr); // makes the tree model, so its signals can be watched
+    auto* model = qobject_cast<JsonTreeModel*>(form.JsonTreeView->model());
+    form.RequestURLEdit->setText(QStringLiteral("http://127.0.0.1:%1/v1/users").arg(server.port()));
+    QCoreApplication::processEvents();
+    const double baseline = peakRssMb();
+
+    QElapsedTimer clock;
+    Steps steps;
+    QObject::connect(form.StatusBar, &QStatusBar::messageChanged, [&](const QString& text) {
+        if (text.startsWith(QLatin1String("Status : "))) {
+            steps.exchanged = since(clock);
+            steps.rssExchanged = currentRssMb();
+        }
+        if (text == QLatin1String("The request was successful.")) steps.treeShown = since(clock);
+    });
+    QObject::connect(form.RawResponseMemo, &RawTextView::textChanged, [&] {
+        steps.rawSet = since(clock);
+        steps.rssRawSet = currentRssMb();
+    });
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+        steps.parsed = since(clock);
+        steps.rssParsed = currentRssMb();
+    });
+
+    clock.start();
+    try {
+        form.SendRequestBtnClick();
+    } catch (const QuovixError& error) { // the window's error dialog would show it
+        std::fprintf(stderr, "the Send failed: %s\n", error.kindAndMessage().c_str());
+        return 1;
+    }
+    steps.returned = since(clock);
+    QCoreApplication::processEvents();
+    form.RawResponseMemo->viewport()->repaint();
+    steps.rawPainted = since(clock);
+    showAndPaint(form, form.JsonResponseTab, form.JsonTreeView);
+    steps.treePainted = since(clock);
+    showAndPaint(form, form.ResHeaderTab, form.HeaderResValueEditor);
+    steps.gridPainted = since(clock);
+    const double peak = peakRssMb();
+    QElapsedTimer expandClock;
+    expandClock.start();
+    const bool expanded = expandData(*form.JsonTreeView);
+    const double expandMs = since(expandClock);
+    const double peakExpanded = peakRssMb();
+
+    // The Send must have done its whole work, or the figures mean nothing.
+    const QModelIndex root = model->index(0, 0);
+    const bool whole = form.statusText() == QLatin1String("The request was successful.") &&
+                       form.RawResponseMemo->document().size() >= qint64(server.bodySize()) - 1 &&
+                       model->rowCount(root) > 0 && expanded && form.HeaderResValueEditor->rowCount() > 0;
+    if (!whole) {
+        std::fprintf(stderr, "the Send did not complete: %s\n", qPrintable(form.statusText()));
+        return 1;
+    }
+    const double bodyMb = double(server.bodySize()) / (1024.0 * 1024.0);
+    std::printf("| %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | "
+                "%.2f | %.2f | %.0f / %.0f / %.0f | %.0f | %.0f |\n",
+                argv[1], bodyMb, steps.exchanged, steps.rawSet - steps.exchanged, steps.parsed - steps.rawSet,
+                steps.treeShown - steps.parsed, steps.returned, steps.rawPainted - steps.returned,
+                steps.treePainted - steps.rawPainted, steps.gridPainted - steps.treePainted,
+                steps.gridPainted, baseline, peak, peak / bodyMb, (peak - baseline) / bodyMb,
+                steps.rssExchanged, steps.rssRawSet, steps.rssParsed, expandMs, peakExpanded);
+    MainForm = nullptr;
+    return 0;
+}

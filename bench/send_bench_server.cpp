@@ -1,0 +1,108 @@
+#include "send_bench_server.h"
+
+#include "send_bench_body.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct Ready {
+    std::uint16_t port;
+    std::size_t bodySize;
+};
+
+[[noreturn]] void die(const char* what) {
+    std::perror(what);
+    std::_Exit(1);
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (written < 0) die("send");
+        data += written;
+        size -= std::size_t(written);
+    }
+}
+
+// Reads the request head (the client sends no body with GET) and answers it.
+void serveOne(int listener, const std::string& body) {
+    const int peer = ::accept(listener, nullptr, nullptr);
+    if (peer < 0) die("accept");
+    std::string request;
+    char block[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = ::recv(peer, block, sizeof block, 0);
+        if (got <= 0) die("recv");
+        request.append(block, std::size_t(got));
+    }
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+    writeAll(peer, head.data(), head.size());
+    writeAll(peer, body.data(), body.size());
+    ::shutdown(peer, SHUT_WR);
+    while (::recv(peer, block, sizeof block, 0) > 0) {
+    }
+    ::close(peer);
+}
+
+[[noreturn]] void runChild(int readyPipe, std::size_t bytes, bool pretty) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive the benchmark
+    const std::string body = makeApiJsonBody(bytes, pretty);
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0) die("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) die("bind");
+    if (::listen(listener, 1) != 0) die("listen");
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) die("getsockname");
+    const Ready ready{ntohs(address.sin_port), body.size()};
+    if (::write(readyPipe, &ready, sizeof ready) != ssize_t(sizeof ready)) die("write");
+    ::close(readyPipe);
+    serveOne(listener, body);
+    std::_Exit(0);
+}
+
+} // namespace
+
+LoopbackJsonServer::LoopbackJsonServer(std::size_t bytes, bool pretty) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    m_pid = ::fork();
+    if (m_pid < 0) throw std::runtime_error("fork");
+    if (m_pid == 0) {
+        ::close(fds[0]);
+        runChild(fds[1], bytes, pretty);
+    }
+    ::close(fds[1]);
+    Ready ready{};
+    const bool got = ::read(fds[0], &ready, sizeof ready) == ssize_t(sizeof ready);
+    ::close(fds[0]);
+    if (!got) throw std::runtime_error("the server did not start");
+    m_port = ready.port;
+    m_bodySize = ready.bodySize;
+}
+
+LoopbackJsonServer::~LoopbackJsonServer() {
+    if (m_pid <= 0) return;
+    if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
