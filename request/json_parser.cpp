@@ -168,17 +168,17 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
         repeated = !m_keyIndexes.back().insert(key).second;
     } else {
         for (std::size_t i = object.firstPending; i < m_members.size() && !repeated; ++i)
-            repeated = m_members[i].key == key;
+            repeated = m_members[i].key() == key;
         if (!repeated && count + 1 > kLinearKeySearch) {
             auto& keys = m_keyIndexes.emplace_back();
             for (std::size_t i = object.firstPending; i < m_members.size(); ++i)
-                keys.insert(m_members[i].key);
+                keys.insert(m_members[i].key());
             keys.insert(key);
             object.hasKeyIndex = true;
         }
     }
     if (repeated) throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
-    m_members.push_back({key, value});
+    m_members.emplace_back(key, value);
 }
 
 JsonValue JsonParser::closeArray(const OpenContainer& array) {

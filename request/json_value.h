@@ -6,7 +6,8 @@
 
 struct JsonMember;
 
-// One value of a parsed JSON document, 16 bytes. It never owns what it points to: strings point
+// One value of a parsed JSON document, 16 bytes: a kind, a size (string bytes or member count) and
+// the payload; a member's value also carries its key's length in a spare byte. It never owns what it points to: strings point
 // into the body or the document's arena, arrays and objects to their members in the arena, and
 // the JsonDocument that holds the root keeps all of it alive.
 class JsonValue {
@@ -51,7 +52,7 @@ public:
         return result;
     }
 
-    Kind kind() const { return static_cast<Kind>(m_kindAndSize & kKindMask); }
+    Kind kind() const { return static_cast<Kind>(m_header & kKindMask); }
     bool isContainer() const { return kind() == Kind::Array || kind() == Kind::Object; }
 
     bool boolean() const { return m_boolean; }
@@ -68,14 +69,19 @@ public:
     inline std::string_view memberKey(std::size_t index) const;
 
 private:
+    friend class JsonMember;
+
+    // Bits 0-7: the kind; 8-15: a member's key length; 16-63: the size, ample for any body.
     static constexpr std::uint64_t kKindMask = 0xFF;
-    static constexpr int kSizeShift = 8;
+    static constexpr int kKeyLengthShift = 8;
+    static constexpr int kSizeShift = 16;
 
     JsonValue(Kind kind, std::size_t size)
-        : m_kindAndSize(static_cast<std::uint64_t>(kind) | size << kSizeShift) {}
-    std::size_t size() const { return static_cast<std::size_t>(m_kindAndSize >> kSizeShift); }
+        : m_header(static_cast<std::uint64_t>(kind) | static_cast<std::uint64_t>(size) << kSizeShift) {}
+    std::size_t size() const { return static_cast<std::size_t>(m_header >> kSizeShift); }
+    std::size_t keyLength() const { return static_cast<std::size_t>((m_header >> kKeyLengthShift) & 0xFF); }
 
-    std::uint64_t m_kindAndSize = static_cast<std::uint64_t>(Kind::Null);
+    std::uint64_t m_header = static_cast<std::uint64_t>(Kind::Null);
     union {
         bool m_boolean;
         std::int64_t m_integer = 0;
@@ -87,17 +93,31 @@ private:
     };
 };
 
-struct JsonMember {
-    std::string_view key;
-    JsonValue value;
+// One member of an object, 24 bytes: the key's length rides in its value, since kept keys are
+// at most 255 bytes.
+class JsonMember {
+public:
+    JsonMember() = default;
+    // `key` is at most 255 bytes long.
+    JsonMember(std::string_view key, JsonValue value) : m_key(key.data()), m_value(value) {
+        m_value.m_header |= static_cast<std::uint64_t>(key.size() & 0xFF) << JsonValue::kKeyLengthShift;
+    }
+
+    std::string_view key() const { return {m_key, m_value.keyLength()}; }
+    const JsonValue& value() const { return m_value; }
+
+private:
+    const char* m_key = nullptr;
+    JsonValue m_value;
 };
 
 static_assert(sizeof(JsonValue) == 16);
+static_assert(sizeof(JsonMember) == 24);
 
 inline const JsonValue& JsonValue::memberValue(std::size_t index) const {
-    return kind() == Kind::Array ? m_items[index] : m_members[index].value;
+    return kind() == Kind::Array ? m_items[index] : m_members[index].value();
 }
 
 inline std::string_view JsonValue::memberKey(std::size_t index) const {
-    return m_members[index].key;
+    return m_members[index].key();
 }
