@@ -10,7 +10,6 @@
 #include "scratch_dir.h"
 #include "shown_main_form.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,21 +39,6 @@ FileDialog::Chooser choosing(std::optional<QString> answer) {
     return [answer](const FileDialog&) { return answer; };
 }
 
-// Catches what the window hands to the desktop's default handlers.
-class AddressCatcher : public QObject {
-    Q_OBJECT
-public:
-    AddressCatcher() {
-        for (const char* scheme : {"https", "mailto"}) QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~AddressCatcher() override {
-        for (const char* scheme : {"https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url.toString()); }
-};
 
 using WindowActions = ShownMainForm;
 } // namespace
@@ -180,17 +164,14 @@ TEST_F(WindowActions, SaveIntoAMissingFolderShowsTheErrorDialogAndKeepsTheStatus
 }
 
 TEST_F(WindowActions, LinkPicturesOpenTheirAddressesAndNothingElse) {
-    AddressCatcher catcher;
     form.setStatusText("before");
     QTest::mouseClick(form.InfoImage, Qt::LeftButton);
     QTest::mouseClick(form.DocsImage, Qt::LeftButton);
     QTest::mouseClick(form.EmailImage, Qt::LeftButton);
-    ASSERT_EQ(catcher.opened.size(), 3);
-    EXPECT_EQ(catcher.opened[0], form.InfoImage->toolTip());
-    EXPECT_EQ(catcher.opened[1], form.DocsImage->toolTip());
-    EXPECT_TRUE(catcher.opened[2].startsWith("mailto:"));
-    EXPECT_EQ(QUrl(catcher.opened[0]).host(), QUrl(catcher.opened[1]).host()) << "one site for both";
+    ASSERT_EQ(addresses.opened.size(), 3);
+    EXPECT_EQ(addresses.opened[0], form.InfoImage->toolTip());
+    EXPECT_EQ(addresses.opened[1], form.DocsImage->toolTip());
+    EXPECT_TRUE(addresses.opened[2].startsWith("mailto:"));
+    EXPECT_EQ(QUrl(addresses.opened[0]).host(), QUrl(addresses.opened[1]).host()) << "one site for both";
     EXPECT_EQ(form.statusText(), "before");
 }
-
-#include "window_actions_test.moc"
