@@ -9,4 +9,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
     echo "Quovix needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
     exit 1
 fi
-exec "$root/build/quovix"
+exec "$root/build/app/quovix"
