@@ -45,10 +45,18 @@ std::uint16_t refusingLoopbackPort() {
     return port;
 }
 
+LoopbackListener listenOnLoopback(int backlog) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) throw std::runtime_error("cannot open a socket");
+    const std::uint16_t port = bindLoopback(socket);
+    if (::listen(socket, backlog) != 0) throw std::runtime_error("cannot listen");
+    return {socket, port};
+}
+
 FullBacklogListener::FullBacklogListener() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_port = bindLoopback(m_listener);
-    if (::listen(m_listener, 0) != 0) throw std::runtime_error("cannot listen");
+    const LoopbackListener listener = listenOnLoopback(0);
+    m_listener = listener.socket;
+    m_port = listener.port;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         m_waiting.push_back(socket);

@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+// A socket listening on a free loopback port, with that port.
+struct LoopbackListener {
+    int socket;
+    std::uint16_t port;
+};
+LoopbackListener listenOnLoopback(int backlog);
+
 // A loopback port where nothing listens: connecting to it is refused.
 std::uint16_t refusingLoopbackPort();
 

@@ -1,5 +1,7 @@
 #include "scripted_server.h"
 
+#include "loopback_ports.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -32,17 +34,10 @@ std::size_t contentLengthOf(std::string_view head) {
 } // namespace
 
 ScriptedServer::ScriptedServer(std::vector<Step> script) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 1) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe(m_stopPipe) != 0)
-        throw std::runtime_error("scripted server cannot listen");
-    m_port = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(1);
+    m_listener = listener.socket;
+    m_port = listener.port;
+    if (::pipe(m_stopPipe) != 0) throw std::runtime_error("scripted server cannot make its stop pipe");
     m_thread = std::thread(&ScriptedServer::serve, this, std::move(script));
 }
 

@@ -1,5 +1,7 @@
 #include "tls_test_server.h"
 
+#include "loopback_ports.h"
+
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
@@ -18,17 +20,10 @@ constexpr int kGiveUpMs = 20000;
 } // namespace
 
 TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 1) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe(m_stopPipe) != 0)
-        throw std::runtime_error("TLS test server cannot listen");
-    m_port = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(1);
+    m_listener = listener.socket;
+    m_port = listener.port;
+    if (::pipe(m_stopPipe) != 0) throw std::runtime_error("TLS test server cannot make its stop pipe");
     m_thread = std::thread(&TlsTestServer::serve, this, identity, std::move(reply));
 }
 
