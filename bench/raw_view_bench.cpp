@@ -58,6 +58,24 @@ struct Figures {
     qsizetype imCharacters = 0;
 };
 
+// After the text is shown: Ctrl+End, then two keystrokes in the middle, then one input-method query.
+template <class View>
+void timeEndTypingAndInputMethod(View* view, const std::function<void()>& caretToMiddle, Figures& figures) {
+    const auto pressed = [view](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return timed([&] {
+            QTest::keyClick(view, key, modifiers);
+            view->viewport()->repaint();
+        });
+    };
+    figures.end = pressed(Qt::Key_End, Qt::ControlModifier);
+    caretToMiddle();
+    view->viewport()->repaint();
+    figures.type1 = pressed(Qt::Key_X);
+    figures.type2 = pressed(Qt::Key_Y);
+    figures.imQuery = timed(
+        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
+}
+
 Figures runRaw(QByteArray body, QWidget& window) {
     auto* view = new RawTextView(&window);
     view->setGeometry(8, 8, 510, 186);
@@ -69,22 +87,7 @@ Figures runRaw(QByteArray body, QWidget& window) {
         view->setBody(std::move(body));
         view->viewport()->repaint();
     });
-    figures.end = timed([&] {
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        view->viewport()->repaint();
-    });
-    view->setCaretPosition(view->document().size() / 2);
-    view->viewport()->repaint();
-    figures.type1 = timed([&] {
-        QTest::keyClick(view, Qt::Key_X);
-        view->viewport()->repaint();
-    });
-    figures.type2 = timed([&] {
-        QTest::keyClick(view, Qt::Key_Y);
-        view->viewport()->repaint();
-    });
-    figures.imQuery = timed(
-        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
+    timeEndTypingAndInputMethod(view, [view] { view->setCaretPosition(view->document().size() / 2); }, figures);
     return figures;
 }
 
@@ -103,24 +106,12 @@ Figures runPlain(QByteArray body, QWidget& window) {
         view->moveCursor(QTextCursor::Start);
         view->viewport()->repaint();
     });
-    figures.end = timed([&] {
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        view->viewport()->repaint();
-    });
-    QTextCursor middle = view->textCursor();
-    middle.setPosition(view->document()->characterCount() / 2);
-    view->setTextCursor(middle);
-    view->viewport()->repaint();
-    figures.type1 = timed([&] {
-        QTest::keyClick(view, Qt::Key_X);
-        view->viewport()->repaint();
-    });
-    figures.type2 = timed([&] {
-        QTest::keyClick(view, Qt::Key_Y);
-        view->viewport()->repaint();
-    });
-    figures.imQuery = timed(
-        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
+    const auto caretToMiddle = [view] {
+        QTextCursor middle = view->textCursor();
+        middle.setPosition(view->document()->characterCount() / 2);
+        view->setTextCursor(middle);
+    };
+    timeEndTypingAndInputMethod(view, caretToMiddle, figures);
     return figures;
 }
 
