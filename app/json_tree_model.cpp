@@ -133,6 +133,33 @@ std::string JsonTreeModel::label(const Node& node, std::size_t limit) const {
     return label;
 }
 
+QModelIndexList JsonTreeModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                     Qt::MatchFlags flags) const {
+    const bool startsWith = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith;
+    if (role != Qt::DisplayRole || !startsWith || (flags & Qt::MatchRecursive) || !start.isValid())
+        return QAbstractItemModel::match(start, role, value, hits, flags);
+    const QString wanted = value.toString();
+    // A label starts with `wanted` only if its first bytes do: at most four UTF-8 bytes a UTF-16 unit.
+    const std::size_t enough = 4 * std::size_t(wanted.size()) + 4;
+    const Qt::CaseSensitivity caseSensitivity =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QModelIndex parentIndex = start.parent();
+    const int rows = rowCount(parentIndex);
+    QModelIndexList found;
+    const int passes = flags.testFlag(Qt::MatchWrap) ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int from = pass == 0 ? start.row() : 0;
+        const int to = pass == 0 ? rows : start.row();
+        for (int row = from; row < to && (hits == -1 || found.size() < hits); ++row) {
+            const QModelIndex candidate = index(row, start.column(), parentIndex);
+            const std::string head = label(*nodeAt(candidate), enough);
+            if (QString::fromUtf8(head.data(), qsizetype(head.size())).startsWith(wanted, caseSensitivity))
+                found.append(candidate);
+        }
+    }
+    return found;
+}
+
 QVariant JsonTreeModel::data(const QModelIndex& index, int role) const {
     const Node* node = nodeAt(index);
     if (!node) return {};

@@ -100,6 +100,40 @@ TEST(JsonTreeModel, ADrawnLabelIsNeverCutInsideACharacter) {
     }
 }
 
+TEST(JsonTreeModel, SearchesLabelsByTheirStartAsQtDoes) {
+    JsonTreeModel model;
+    model.setDocument(parse(kSample));
+    const QModelIndex root = model.index(0, 0);
+    const struct {
+        const char* name;
+        QModelIndex start;
+        QString wanted;
+        int hits;
+        Qt::MatchFlags flags;
+    } cases[] = {
+        {"the root", root, "{ \"NAME", 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"a member, case ignored", model.index(0, 0, root), "NE", 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"wrapping round", model.index(5, 0, root), "ta", 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"no wrap", model.index(5, 0, root), "ta", 1, Qt::MatchStartsWith},
+        {"case counts", model.index(0, 0, root), "N", -1, Qt::MatchStartsWith | Qt::MatchCaseSensitive},
+        {"every hit", model.index(0, 0, root), "", -1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"a deeper level", model.index(0, 0, model.index(0, 0, model.index(7, 0, root))), "K", 1,
+         Qt::MatchStartsWith | Qt::MatchWrap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(model.match(c.start, Qt::DisplayRole, c.wanted, c.hits, c.flags),
+                  model.QAbstractItemModel::match(c.start, Qt::DisplayRole, c.wanted, c.hits, c.flags));
+    }
+}
+
+TEST(JsonTreeModel, TypingInTheTreeFindsTheRootOfAHugeDocument) {
+    QTreeView view;
+    showJsonDocumentInTree(view, parse("[\"" + QByteArray(20 << 20, 'x') + "\"]"));
+    view.keyboardSearch("[");
+    EXPECT_EQ(view.currentIndex(), view.model()->index(0, 0));
+}
+
 TEST(JsonTreeShow, ExpandsTheRootOneLevelAndSelectsIt) {
     QTreeView view;
     showJsonDocumentInTree(view, parse(kSample));
