@@ -1,5 +1,6 @@
 #include "check_list.h"
 #include "completing_combo.h"
+#include "file_contents.h"
 #include "file_dialog.h"
 #include "json_document.h"
 #include "json_parser.h"
@@ -18,21 +19,7 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view content) {
-    std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 FileDialog::Chooser choosing(std::optional<QString> answer) {
@@ -91,7 +78,7 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
 TEST_F(WindowActions, BodyFromFileReplacesTheEditorWithTheCaretAtTheStart) {
     using namespace std::string_view_literals;
     ScratchDir dir;
-    writeFile(dir / "utf16.txt", "\xFF\xFE" "a\0\r\0\n\0\xE4\0"sv);
+    writeFileBytes(dir / "utf16.txt", "\xFF\xFE" "a\0\r\0\n\0\xE4\0"sv);
     form.ContentMemo->setPlainText("old text");
     form.ContentMemo->moveCursor(QTextCursor::End);
     form.OpenDialog1->setChooser(choosing(qPath(dir / "utf16.txt")));
@@ -146,7 +133,7 @@ TEST_F(WindowActions, SavesTheRawViewWithCrLfLineEnds) {
         form.clearRawView();
         form.showRawBody(c.body);
         QTest::mouseClick(form.SaveImage, Qt::LeftButton);
-        EXPECT_EQ(readFile(path), c.file);
+        EXPECT_EQ(readFileBytes(path), c.file);
         EXPECT_EQ(form.statusText(), "Raw data response saved to file " + qPath(path));
     }
 }

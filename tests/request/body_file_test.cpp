@@ -1,18 +1,15 @@
 #include "body_file.h"
 
 #include "errors.h"
+#include "file_contents.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace {
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
-void writeFile(const std::filesystem::path& path, std::string_view content) {
-    std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
-}
 } // namespace
 
 TEST(BodyFile, DecodesByMarkAndNormalisesLineBreaks) {
@@ -44,7 +41,7 @@ TEST(BodyFile, DecodesByMarkAndNormalisesLineBreaks) {
 
 TEST(BodyFile, ReadsARealFile) {
     ScratchDir dir;
-    writeFile(dir / "body.txt", "\xEF\xBB\xBF{\r\n  \"a\": 1\r\n}");
+    writeFileBytes(dir / "body.txt", "\xEF\xBB\xBF{\r\n  \"a\": 1\r\n}");
     EXPECT_EQ(readBodyFile(QString::fromStdString((dir / "body.txt").string())), "{\n  \"a\": 1\n}");
 }
 

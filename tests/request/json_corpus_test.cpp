@@ -1,23 +1,18 @@
 // The JSONTestSuite parsing corpus (tests/data/JSONTestSuite, MIT licence beside it). Our dialect
 // is lenient, so the corpus proves only that no file crashes or hangs the parser and that every
 // file a strict parser must accept gives a tree, except the two that repeat a key.
+#include "file_contents.h"
 #include "json_outline.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 // Labels of the corpus's deepest files are cut, so a walk stays linear.
 constexpr std::size_t kLabelLimit = 64;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -28,7 +23,7 @@ TEST(JsonCorpus, EveryFileParsesOrFailsAndEveryMustAcceptFileGivesATree) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        const std::string outline = jsonOutline(readFile(entry.path()), kLabelLimit);
+        const std::string outline = jsonOutline(readFileBytes(entry.path()), kLabelLimit);
         ++files;
         if (name.rfind("y_object_duplicated_key", 0) == 0) {
             EXPECT_EQ(outline.rfind("error: Duplicate object member: \"a\"", 0), 0u) << outline;

@@ -1,6 +1,7 @@
 #include "raw_response_file.h"
 
 #include "errors.h"
+#include "file_contents.h"
 #include "scratch_dir.h"
 
 #include <QIODevice>
@@ -8,19 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::function<bool(QIODevice&)> writing(std::string content) {
     return [content](QIODevice& out) {
@@ -66,7 +59,7 @@ TEST(RawResponseFile, WritesAndOverwritesWithoutAsking) {
     const auto path = dir / "response.txt";
     saveRawResponseFile(qPath(path), writing("first, longer content\r\n"));
     saveRawResponseFile(qPath(path), writing("abc\r\n"));
-    EXPECT_EQ(readFile(path), "abc\r\n");
+    EXPECT_EQ(readFileBytes(path), "abc\r\n");
     saveRawResponseFile(qPath(path), writing(""));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
@@ -89,7 +82,7 @@ TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
     const std::string message = saveInChildWithSizeLimit(
         4096, [&] { saveRawResponseFile(qPath(path), writing(std::string(64 * 1024, 'x'))); });
     EXPECT_EQ(message, "EWriteError: Stream write error");
-    EXPECT_EQ(readFile(path), "previous\r\n");
+    EXPECT_EQ(readFileBytes(path), "previous\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
 }
 
