@@ -6,9 +6,8 @@
 //                                           MB/s and the peak resident memory of this process
 #include "errors.h"
 #include "http_client.h"
+#include "loopback_ports.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,22 +66,14 @@ void serveOne(int connection, const std::vector<char>& pattern) {
 }
 
 int serve() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 4) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 1;
-    std::printf("%d\n", ntohs(address.sin_port));
+    const LoopbackListener listener = listenOnLoopback(4);
+    std::printf("%d\n", listener.port);
     std::fflush(stdout);
     std::vector<char> pattern(kServeBlock);
     for (std::size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = char('a' + i % 26);
     for (;;) {
-        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(listener.socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;
         serveOne(connection, pattern);
         ::shutdown(connection, SHUT_WR);

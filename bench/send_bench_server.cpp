@@ -1,9 +1,8 @@
 #include "send_bench_server.h"
 
+#include "loopback_ports.h"
 #include "send_bench_body.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -62,20 +61,11 @@ void serveOne(int listener, const std::string& body) {
 [[noreturn]] void runChild(int readyPipe, std::size_t bytes, bool pretty) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive the benchmark
     const std::string body = makeApiJsonBody(bytes, pretty);
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener < 0) die("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) die("bind");
-    if (::listen(listener, 1) != 0) die("listen");
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) die("getsockname");
-    const Ready ready{ntohs(address.sin_port), body.size()};
+    const LoopbackListener listener = listenOnLoopback(1);
+    const Ready ready{listener.port, body.size()};
     if (::write(readyPipe, &ready, sizeof ready) != ssize_t(sizeof ready)) die("write");
     ::close(readyPipe);
-    serveOne(listener, body);
+    serveOne(listener.socket, body);
     std::_Exit(0);
 }
 
