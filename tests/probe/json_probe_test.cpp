@@ -1,16 +1,15 @@
 // quovix-probe json FILE, run as scripts run it.
+#include "file_contents.h"
 #include "probe_run.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
 
 ProbeRun probeBody(const ScratchDir& dir, const std::string& body) {
     const auto path = dir / "body.json";
-    std::ofstream(path, std::ios::binary) << body;
+    writeFileBytes(path, body);
     return runProbe({"json", path.string()});
 }
 

@@ -1,21 +1,19 @@
 #include "json_outline.h"
 
 #include "errors.h"
+#include "exact_buffer.h"
 #include "json_document.h"
 #include "json_parser.h"
 #include "json_tree_walk.h"
 
 #include <QByteArray>
 
-#include <cstring>
-#include <memory>
-
 std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
-    const auto exact = std::make_unique<char[]>(body.size());
-    std::memcpy(exact.get(), body.data(), body.size());
+    const ExactBuffer exact(body);
     std::string outline;
     try {
-        const auto document = parseJsonDocument(QByteArray::fromRawData(exact.get(), qsizetype(body.size())));
+        const auto document =
+            parseJsonDocument(QByteArray::fromRawData(exact.view().data(), qsizetype(body.size())));
         if (document) {
             walkJsonTree(
                 *document,
