@@ -82,7 +82,17 @@ void hold(QWidget* target, char letter, int repeats) {
 }
 } // namespace
 
-using ComboCompletion = ShownMainForm;
+class ComboCompletion : public ShownMainForm {
+protected:
+    // The header-name box or the method box, emptied and focused, ready for typing.
+    QComboBox* emptiedAndFocused(bool headerBox) {
+        QComboBox* combo = headerBox ? static_cast<QComboBox*>(form.HeaderKeyCombo) : form.RequestMethodCombo;
+        form.RequestPageControl->setCurrentWidget(form.HeaderTab);
+        combo->setFocus();
+        combo->lineEdit()->clear();
+        return combo;
+    }
+};
 
 TEST_F(ComboCompletion, CompletesToTheFirstEntryInItsOwnCase) {
     const struct {
@@ -115,11 +125,7 @@ TEST_F(ComboCompletion, CompletesToTheFirstEntryInItsOwnCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QComboBox* combo =
-            c.headerBox ? static_cast<QComboBox*>(form.HeaderKeyCombo) : form.RequestMethodCombo;
-        form.RequestPageControl->setCurrentWidget(form.HeaderTab);
-        combo->setFocus();
-        combo->lineEdit()->clear();
+        QComboBox* combo = emptiedAndFocused(c.headerBox);
         type(QApplication::focusWidget(), c.keys);
         QLineEdit* edit = combo->lineEdit();
         EXPECT_EQ(edit->text(), c.text);
@@ -139,8 +145,8 @@ TEST_F(ComboCompletion, ShortcutsAndHeldKeysLeaveTheTextAlone) {
         bool headerBox;
         const char* typedFirst;
         std::function<void(QWidget*)> keys;
-        const char* text;
-        const char* selected;
+        QString text;
+        QString selected;
     } cases[] = {
         {"Ctrl+A selects the typed text", false, "p{BS}", [](QWidget* w) { chord(w, kCtrl, 'a'); }, "P", "P"},
         {"Ctrl+A let go before the letter", false, "p{BS}", [](QWidget* w) { chord(w, kCtrl, 'a', true); },
@@ -159,11 +165,7 @@ TEST_F(ComboCompletion, ShortcutsAndHeldKeysLeaveTheTextAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QApplication::clipboard()->setText("po");
-        QComboBox* combo =
-            c.headerBox ? static_cast<QComboBox*>(form.HeaderKeyCombo) : form.RequestMethodCombo;
-        form.RequestPageControl->setCurrentWidget(form.HeaderTab);
-        combo->setFocus();
-        combo->lineEdit()->clear();
+        QComboBox* combo = emptiedAndFocused(c.headerBox);
         type(QApplication::focusWidget(), c.typedFirst);
         c.keys(QApplication::focusWidget());
         EXPECT_EQ(combo->lineEdit()->text(), c.text);
