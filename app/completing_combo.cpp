@@ -1,5 +1,7 @@
 #include "completing_combo.h"
 
+#include "unlimited_line_edit.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -32,6 +34,11 @@ bool isCompletionKey(int key) {
 bool completes(const QKeyEvent& event) {
     return event.modifiers().testFlag(Qt::KeypadModifier) || isCompletionKey(event.key());
 }
+
+// Shift still types letters; these make a key a shortcut (select all, copy, paste, menus).
+bool holdsShortcutModifier(const QKeyEvent& event) {
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
 } // namespace
 
 CompletingCombo::CompletingCombo(QWidget* parent) : QComboBox(parent) {
@@ -39,6 +46,7 @@ CompletingCombo::CompletingCombo(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr); // after setEditable, which makes a completer of its own
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleEntries);
+    removeLengthLimit(lineEdit());
     // Typing reaches the combo, which hands it on to its line edit without filters; events sent to
     // the line edit itself pass its filter.
     installEventFilter(this);
@@ -46,12 +54,27 @@ CompletingCombo::CompletingCombo(QWidget* parent) : QComboBox(parent) {
 }
 
 bool CompletingCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && (watched == this || watched == lineEdit()))
-        onKeyReleased(static_cast<const QKeyEvent&>(*event));
+    if (watched == this || watched == lineEdit()) {
+        if (event->type() == QEvent::KeyPress) onKeyPressed(static_cast<const QKeyEvent&>(*event));
+        if (event->type() == QEvent::KeyRelease) onKeyReleased(static_cast<const QKeyEvent&>(*event));
+    }
     return QComboBox::eventFilter(watched, event);
 }
 
+void CompletingCombo::onKeyPressed(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return;
+    if (holdsShortcutModifier(event))
+        m_shortcutKeys.insert(event.key());
+    else
+        m_shortcutKeys.remove(event.key());
+}
+
 void CompletingCombo::onKeyReleased(const QKeyEvent& event) {
+    // While a key is held the window system sends repeated presses and releases; only the last
+    // release, when the key really comes up, counts.
+    if (event.isAutoRepeat()) return;
+    const bool shortcut = m_shortcutKeys.remove(event.key()) || holdsShortcutModifier(event);
+    if (shortcut) return;
     QLineEdit* edit = lineEdit();
     if (event.key() == Qt::Key_Return) {
         edit->selectAll();

@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QFileDialog;
 
 // One of the window's two file dialogs, shown modally when executed. It remembers the file chosen
 // last and starts there the next time. Tests put a chooser in place of the user.
@@ -24,6 +27,8 @@ public:
     // The full path the user confirmed, or nothing when the dialog was cancelled.
     std::optional<QString> execute();
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // The dialog `execute` shows the user, set up and not yet shown.
+    std::unique_ptr<QFileDialog> makeDialog() const;
 
 private:
     std::optional<QString> askUser();

@@ -10,6 +10,7 @@
 #include "picture_control.h"
 #include "picture_paths.h"
 #include "raw_text_view.h"
+#include "unlimited_line_edit.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -26,16 +27,17 @@ const QString kCaption = "Quovix - Simple API Testing";
 
 const QStringList kMethods = {"GET", "POST", "HEAD", "PUT ", "PATCH", "DELETE"};
 
-// Not sorted; the tab characters, blanks and the final empty entry are part of the list.
+// Not sorted; the final empty entry is part of the list.
 const QStringList kHeaderNames = {"A-IM",
                                   "Accept",
                                   "Accept-Charset",
                                   "Accept-Datetime",
                                   "Accept-Encoding",
                                   "Accept-Language",
-                                  "Access-Control-Request-Method,Access-Control-Request-Headers",
-                                  "Authorization\t",
-                                  "Cache-Control\t",
+                                  "Access-Control-Request-Method",
+                                  "Access-Control-Request-Headers",
+                                  "Authorization",
+                                  "Cache-Control",
                                   "Connection",
                                   "Content-Encoding",
                                   "Content-Length",
@@ -47,7 +49,7 @@ const QStringList kHeaderNames = {"A-IM",
                                   "Forwarded",
                                   "From",
                                   "Host",
-                                  "HTTP2-Settings ",
+                                  "HTTP2-Settings",
                                   "If-Match",
                                   "If-Modified-Since",
                                   "If-None-Match",
@@ -192,5 +194,7 @@ void TMainForm::createControls() {
     OpenDialog1->setObjectName("OpenDialog1");
     m_controls.push_back(OpenDialog1);
 
+    for (QLineEdit* edit : {RequestURLEdit, QueryKeyEdit, QueryValueEdit, HeaderValueEdit})
+        removeLengthLimit(edit);
     RequestURLEdit->setFocus();
 }

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
             steps.exchanged = since(clock);
             steps.rssExchanged = currentRssMb();
         }
-        if (text == QLatin1String("The request was successful.")) steps.treeShown = since(clock);
+        if (text.startsWith(QLatin1String("The request was successful."))) steps.treeShown = since(clock);
     });
     QObject::connect(form.RawResponseMemo, &RawTextView::textChanged, [&] {
         steps.rawSet = since(clock);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
 
     // The Send must have done its whole work, or the figures mean nothing.
     const QModelIndex root = model->index(0, 0);
-    const bool whole = form.statusText() == QLatin1String("The request was successful.") &&
+    const bool whole = form.statusText().startsWith(QLatin1String("The request was successful.")) &&
                        form.RawResponseMemo->document().size() >= qint64(server.bodySize()) - 1 &&
                        model->rowCount(root) > 0 && expanded && form.HeaderResValueEditor->rowCount() > 0;
     if (!whole) {

@@ -38,6 +38,7 @@ struct Outcome {
     bool success = true;
     std::string errorMessage;
     QByteArray data;
+    std::string statusText{}; // the answer's status as the status line showed it, for the final message
 };
 
 void sendPost(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
@@ -49,7 +50,8 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
     QByteArray received;
     client.perform(kPost, form.urlText + query, received);
     outcome.data = received;
-    view.setStatusText(statusCodeAndReason(client.response()));
+    outcome.statusText = statusCodeAndReason(client.response());
+    view.setStatusText(outcome.statusText);
     fillResponseGrid(client.response(), view);
 }
 
@@ -60,7 +62,8 @@ void sendGet(const SendForm& form, const std::string& query, HttpClient& client,
     client.perform(kGet, form.urlText + query, received);
     outcome.data = received;
     fillResponseGrid(client.response(), view);
-    view.setStatusText("Status : " + statusCodeAndReason(client.response()));
+    outcome.statusText = "Status : " + statusCodeAndReason(client.response());
+    view.setStatusText(outcome.statusText);
 }
 } // namespace
 
@@ -91,5 +94,7 @@ void runSend(const SendForm& form, SendView& view) {
     // After a failure the headers that had arrived still decide, and an empty body is handed on.
     const std::string contentType = headerValueFor(client.response().headerLines, "Content-Type");
     if (contentType.find(kJsonContentType) != std::string::npos) handOffJsonBody(outcome.data, view);
-    view.setStatusText(outcome.success ? std::string(kSuccessMessage) : kFailurePrefix + outcome.errorMessage);
+    // The success message names the status too, so a 404 or a 500 is not left looking like a success.
+    view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
+                                       : kFailurePrefix + outcome.errorMessage);
 }

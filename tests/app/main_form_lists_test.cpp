@@ -64,7 +64,7 @@ TEST_F(QueryAndHeaderLists, HeaderAddShowsNameCommaValueAndKeepsTheName) {
         QString line;
     } cases[] = {
         {"plain header", "Accept", "text/html", "Accept=text/html", "Accept, text/html"},
-        {"picked name keeps its tab", "Authorization\t", "x", "Authorization\t=x", "Authorization\t, x"},
+        {"typed name keeps its tab", "X-Name\t", "x", "X-Name\t=x", "X-Name\t, x"},
         {"equals sign in the name", "X=Y", "Z", "X=Y=Z", "X=Y, Z"},
     };
     for (const auto& c : cases) {

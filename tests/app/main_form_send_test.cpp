@@ -40,7 +40,7 @@ TEST_F(SendButton, FillsRawViewGridAndTreeAndReportsSuccess) {
     form.RequestURLEdit->setText(QString::fromStdString(server.url("/items")));
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
 
-    EXPECT_EQ(form.statusText(), "The request was successful.");
+    EXPECT_EQ(form.statusText(), "The request was successful. Status : 200 OK");
     EXPECT_EQ(form.RawResponseMemo->text(), "{\"a\":1}");
     EXPECT_EQ(form.RawResponseMemo->caretPosition(), 0);
     EXPECT_EQ(gridRows(*form.HeaderResValueEditor),
@@ -56,7 +56,7 @@ TEST_F(SendButton, PostSendsTheBodyEditorTextWithCrLfLineBreaks) {
     form.RequestURLEdit->setText(QString::fromStdString(server.url()));
     form.ContentMemo->setPlainText(QString::fromUtf8("line 1\nno\u00A0break"));
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
-    EXPECT_EQ(form.statusText(), "The request was successful.");
+    EXPECT_EQ(form.statusText(), "The request was successful. 204 No Content");
     const std::string request = server.received();
     EXPECT_NE(request.find("Content-Length: 17\r\n"), std::string::npos);
     EXPECT_EQ(request.substr(request.size() - 17), "line 1\r\nno\xC2\xA0" "break") << "no-break space kept";

@@ -59,7 +59,7 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
     EXPECT_EQ(form.HeaderCheckList->count(), 0);
     EXPECT_EQ(form.ContentMemo->toPlainText(), "");
     EXPECT_EQ(form.HeaderKeyCombo->currentText(), "");
-    EXPECT_EQ(form.HeaderKeyCombo->count(), 38) << "the name list stays";
+    EXPECT_EQ(form.HeaderKeyCombo->count(), 39) << "the name list stays";
     EXPECT_EQ(form.HeaderValueEdit->text(), "");
     EXPECT_EQ(form.QueryKeyEdit->text(), "");
     EXPECT_EQ(form.QueryValueEdit->text(), "");

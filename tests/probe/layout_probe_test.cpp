@@ -24,7 +24,9 @@ TEST(ProbeLayout, PrintsEveryControlWithEscapedFields) {
         {"QueryKeyEdit\tQueryGroupBox\t8\t8\t192\t23\tplaceholder=Query Key"},
         {"RequestMethodCombo\tMainForm\t16\t33\t124\t23\ttext=GET\titems=GET|POST|HEAD|PUT |PATCH|DELETE"},
         {"HeaderKeyCombo\tHeaderGroupBox\t8\t8\t192\t23\titems=A-IM|",
-         "|Authorization\\x09|Cache-Control\\x09|", "|HTTP2-Settings |", "|User-Agent|"},
+         "|Accept-Language|Access-Control-Request-Method|Access-Control-Request-Headers|Authorization|Cache-"
+         "Control|",
+         "|Host|HTTP2-Settings|If-Match|", "|User-Agent|"},
         {"HeaderResValueEditor\tResHeaderTab\t8\t8\t512\t192\tcolumns=Key|Value"},
         {"InfoImage\tMainForm\t80\t77\t53\t51\thint=https://"},
         {"OpenDialog1\tMainForm\t-\t-\t-\t-"},

@@ -22,7 +22,7 @@ TEST(SendProbe, PrintsEveryEffectInOrderWithEscapedFields) {
                            "tree: { \"k\" : \"a\\\\\\\\b\" }\n"
                            "tree:   k\n"
                            "tree:     a\\\\b\n"
-                           "status: The request was successful.\n");
+                           "status: The request was successful. Status : 200 OK\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(server.received().substr(0, 21), "GET /p?q=1& HTTP/1.1\r");
 }

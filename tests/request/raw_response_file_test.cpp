@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,17 +25,15 @@ std::function<bool(QIODevice&)> writing(std::string content) {
 
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-// Runs `save` in a child process whose file-size limit is `limitBytes`, the way a
-// full disk behaves, and returns the failure's message the child saw.
-std::string saveInChildWithSizeLimit(rlim_t limitBytes, const std::function<void()>& save) {
+// Runs `save` in a child process made ready by `prepare` and returns the failure's
+// message the child saw ("no failure" when the save succeeded).
+std::string saveInChild(const std::function<void()>& prepare, const std::function<void()>& save) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
-        const rlimit limit{limitBytes, limitBytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        prepare();
         std::string message = "no failure";
         try {
             save();
@@ -46,11 +46,25 @@ std::string saveInChildWithSizeLimit(rlim_t limitBytes, const std::function<void
     ::close(pipeFds[1]);
     std::string message;
     char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, std::size_t(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     return message;
+}
+
+// A file-size limit makes writes beyond it fail the way a full disk does.
+void limitFileSize(rlim_t limitBytes) {
+    ::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+    const rlimit limit{limitBytes, limitBytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The tests run as root, who may write anywhere; the user "nobody" may not.
+void becomeNobody() {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(1);
 }
 } // namespace
 
@@ -79,8 +93,9 @@ TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
     ScratchDir dir;
     const auto path = dir / "response.txt";
     saveRawResponseFile(qPath(path), writing("previous\r\n"));
-    const std::string message = saveInChildWithSizeLimit(
-        4096, [&] { saveRawResponseFile(qPath(path), writing(std::string(64 * 1024, 'x'))); });
+    const std::string message =
+        saveInChild([] { limitFileSize(4096); },
+                    [&] { saveRawResponseFile(qPath(path), writing(std::string(64 * 1024, 'x'))); });
     EXPECT_EQ(message, "EWriteError: Stream write error");
     EXPECT_EQ(readFileBytes(path), "previous\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
@@ -96,4 +111,52 @@ TEST(RawResponseFile, FailedContentWriteIsAStreamWriteError) {
         EXPECT_EQ(error.kindAndMessage(), "EWriteError: Stream write error");
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Where no temporary file can be made beside the target, a file the user may write is written in
+// place; a missing one still cannot be created there.
+TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
+    ScratchDir dir;
+    const auto folder = dir / "read-only";
+    std::filesystem::create_directory(folder);
+    const auto existing = folder / "existing.txt";
+    writeFileBytes(existing, "previous, longer content\r\n");
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.path(), perms(0711)); // anyone may pass through
+    std::filesystem::permissions(folder, perms(0555));     // only root may create files here
+    std::filesystem::permissions(existing, perms(0666));   // anyone may write this one
+    const struct {
+        const char* name;
+        std::filesystem::path path;
+        std::string message;
+    } cases[] = {
+        {"a writable file is written in place", existing, "no failure"},
+        {"a missing file cannot be created", folder / "missing.txt",
+         "EFCreateError: Unable to create file \"" + (folder / "missing.txt").string() + "\""},
+        {"/dev/null takes the bytes", "/dev/null", "no failure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveInChild(becomeNobody, [&] { saveRawResponseFile(qPath(c.path), writing("abc\r\n")); }),
+                  c.message);
+    }
+    EXPECT_EQ(readFileBytes(existing), "abc\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.txt"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    std::filesystem::permissions(folder, perms(0755)); // so the scratch folder can go
+}
+
+// A temporary file renamed over a pipe or device would put an ordinary file in its place.
+TEST(RawResponseFile, PipeIsWrittenAsItIs) {
+    ScratchDir dir;
+    const auto path = dir / "pipe";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK); // lets the save open the pipe for writing
+    ASSERT_GE(reader, 0);
+    saveRawResponseFile(qPath(path), writing("abc\r\n"));
+    char buffer[16] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, std::size_t(std::max<ssize_t>(n, 0))), "abc\r\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }

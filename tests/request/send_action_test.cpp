@@ -62,7 +62,7 @@ TEST(SendAction, GetShowsHeadersBodyAndOutcomeInOrder) {
                            "status: Status : 200 OK",
                            "raw: one",
                            "raw: two",
-                           "status: The request was successful.",
+                           "status: The request was successful. Status : 200 OK",
                        }));
     // GET carries no headers from the list and the query suffix follows the typed URL.
     EXPECT_EQ(server.received(), "GET /items?a=1& HTTP/1.1\r\nHost: " + host(server) + "\r\nConnection: close\r\n\r\n");
@@ -82,7 +82,7 @@ TEST(SendAction, PostSendsTickedHeadersAndTheBody) {
                            "status: Sending POST Request to " + url + " ...",
                            "status: 201 Created",
                            "grid: Content-Length| 0",
-                           "status: The request was successful.",
+                           "status: The request was successful. 201 Created",
                        }));
     EXPECT_EQ(server.received(), "POST / HTTP/1.1\r\nHost: " + host(server) +
                                      "\r\naccept: text/html\r\nContent-Length: 10\r\nConnection: close\r\n\r\n"
