@@ -15,7 +15,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -77,13 +76,6 @@ QFont listButtonFont() {
     return font;
 }
 
-// Tab moves on to the next control, as in every other control of the window.
-void setUpMemo(QPlainTextEdit* memo, Qt::ScrollBarPolicy verticalBar) {
-    memo->setTabChangesFocus(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setVerticalScrollBarPolicy(verticalBar);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
 } // namespace
 
 template <class Control, class Parent> Control* TMainForm::create(const char* name, Parent* parent) {
@@ -149,8 +141,9 @@ void TMainForm::createControls() {
     HeaderCheckList = create<CheckList>("HeaderCheckList", HeaderTab);
 
     ContentTab = createPage(RequestPageControl, "ContentTab", "Content");
-    ContentMemo = create<QPlainTextEdit>("ContentMemo", ContentTab);
-    setUpMemo(ContentMemo, Qt::ScrollBarAlwaysOn);
+    ContentMemo = create<RawTextView>("ContentMemo", ContentTab);
+    ContentMemo->setKeepsFinalLineEnd(true);
+    ContentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OpenContentBtn = create<PictureControl>("OpenContentBtn", ContentTab);
     OpenContentBtn->setPicture(QPixmap(pictures::kOpenContent));
     RequestPageControl->setCurrentWidget(QueryTab);
