@@ -5,6 +5,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -116,17 +118,23 @@ qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
 }
 
 bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const {
-    QByteArray block;
+    // Filled by memcpy rather than QByteArray::append: a body of short lines means millions of stretches.
+    std::unique_ptr<char[]> block;
+    // The text of [from, to) takes at most twice its bytes (every byte a lone line end).
+    const qint64 capacity = std::min(kBlockBytes, 2 * (to - from));
+    qint64 filled = 0;
     auto flush = [&]() {
-        const bool written = block.isEmpty() || sink(block.constData(), block.size());
-        block.resize(0);
+        const bool written = filled == 0 || sink(block.get(), filled);
+        filled = 0;
         return written;
     };
     auto put = [&](const char* data, qint64 length) {
         if (length >= kDirectRunBytes) return flush() && sink(data, length);
-        if (block.capacity() == 0) block.reserve(std::min(kBlockBytes, to - from) + kCrLf.size());
-        block.append(data, length);
-        return block.size() < kBlockBytes || flush();
+        if (!block) block = std::make_unique_for_overwrite<char[]>(std::size_t(capacity));
+        if (filled + length > capacity && !flush()) return false;
+        std::memcpy(block.get() + filled, data, std::size_t(length));
+        filled += length;
+        return true;
     };
     // Only a lone CR or LF needs rewriting; everything between two of them is a stretch as it lies in
     // the pieces. A CR LF never straddles two runs, so a CR at the end of a run is a lone one.
@@ -147,16 +155,18 @@ bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const
 }
 
 qint64 RawTextDocument::textSize() const {
-    // CR and LF bytes number two per CR LF and one per lone line end; each lone one grows by a byte.
-    qint64 lineEndBytes = 0;
-    m_table.forEachRun(0, size(), [&lineEndBytes](const char* data, qint64 length) {
-        for (const char* end = data + length; data < end; ++data)
-            lineEndBytes += *data == '\r' || *data == '\n';
+    // Every line end takes two bytes in text(): a CR LF already does, a lone CR or LF grows by one. The
+    // pairs are found from the CRs, which most bodies have few or none of.
+    qint64 pairs = 0;
+    m_table.forEachRun(0, size(), [&pairs](const char* data, qint64 length) {
+        const char* const end = data + length;
+        for (auto cr = static_cast<const char*>(std::memchr(data, '\r', std::size_t(length))); cr;
+             cr = static_cast<const char*>(std::memchr(cr + 1, '\r', std::size_t(end - cr - 1)))) {
+            if (cr + 1 < end && cr[1] == '\n') ++pairs;
+        }
         return true;
     });
-    const qint64 lineEnds = m_table.lineEndCount();
-    const qint64 pairs = lineEndBytes - lineEnds;
-    return size() + lineEnds - pairs;
+    return size() + m_table.lineEndCount() - pairs;
 }
 
 QByteArray RawTextDocument::text(qint64 from, qint64 to) const {
