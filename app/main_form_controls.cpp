@@ -75,7 +75,6 @@ QFont listButtonFont() {
     font.setPixelSize(16);
     return font;
 }
-
 } // namespace
 
 template <class Control, class Parent> Control* TMainForm::create(const char* name, Parent* parent) {

@@ -122,12 +122,17 @@ void runPost(const QString& path, const char* kind, double megabytes) {
     const std::int64_t windowBytes = server.lastBodyBytes();
     const std::string curl =
         "curl -s -o /dev/null -H 'Expect:' --data-binary @'" + path.toStdString() + "' " + url.toStdString();
-    const double curlMs = timed([&] {
-        if (std::system(curl.c_str()) != 0) std::fprintf(stderr, "curl failed\n");
-    });
+    bool curlSent = true;
+    const double curlMs = timed([&] { curlSent = std::system(curl.c_str()) == 0; });
     const std::int64_t curlBytes = server.lastBodyBytes();
-    std::printf("| POST | %s | %g | %.0f (%.0f MB/s) | %.0f (%.0f MB/s) |\n", kind, megabytes, windowMs,
-                megabytesPerSecond(windowBytes, windowMs), curlMs, megabytesPerSecond(curlBytes, curlMs));
+    // curl keeps a --data-binary body in memory whole, which it refuses for a big file.
+    const std::string curlCell = curlSent ? QString("%1 (%2 MB/s)")
+                                                .arg(curlMs, 0, 'f', 0)
+                                                .arg(megabytesPerSecond(curlBytes, curlMs), 0, 'f', 0)
+                                                .toStdString()
+                                          : std::string("curl failed");
+    std::printf("| POST | %s | %g | %.0f (%.0f MB/s) | %s |\n", kind, megabytes, windowMs,
+                megabytesPerSecond(windowBytes, windowMs), curlCell.c_str());
 }
 
 } // namespace

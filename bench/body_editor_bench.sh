@@ -26,7 +26,7 @@ echo
 echo "| POST | body | MB | window ms (MB/s) | curl --data-binary ms (MB/s) |"
 echo "|---|---|---|---|---|"
 for kind in single lines; do
-    for mb in 100 1024; do
+    for mb in 1 10 100 1024; do
         run post "$kind" "$mb"
     done
 done

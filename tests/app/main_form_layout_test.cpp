@@ -314,6 +314,9 @@ TEST_F(MainFormLayout, MemosWrapAndScrollOnlyVertically) {
     form.ContentMemo->insertText(QString("word ").repeated(40));
     const qint64 last = form.ContentMemo->document().size() - 1;
     EXPECT_GT(form.ContentMemo->characterRect(last).top(), form.ContentMemo->characterRect(0).top());
+    // Only the body editor keeps a final line end: a body file's last line break is sent.
+    EXPECT_TRUE(form.ContentMemo->keepsFinalLineEnd());
+    EXPECT_FALSE(form.RawResponseMemo->keepsFinalLineEnd());
     const struct {
         QAbstractScrollArea* memo;
         Qt::ScrollBarPolicy vertical;
