@@ -66,43 +66,23 @@ TEST_F(BodyEditor, BodyFilesShowAndGoOutAsTheFileRulesSay) {
         qint64 lines;
         std::string_view sent;
     } cases[] = {
+        // clang-format off
         {"UTF-8 without a mark", "{\"a\": \"\xC3\xA4\"}", 1, "{\"a\": \"\xC3\xA4\"}"},
-        {"UTF-8 mark dropped",
-         "\xEF\xBB\xBF"
-         "ab",
-         1, "ab"},
-        {"UTF-16 LE with mark",
-         "\xFF\xFE"
-         "a\0\n\0\xE4\0"sv,
-         2, "a\r\n\xC3\xA4"},
-        {"UTF-16 BE with mark",
-         "\xFE\xFF"
-         "\0a\0\r\0\xE4"sv,
-         2, "a\r\n\xC3\xA4"},
+        {"UTF-8 mark dropped", "\xEF\xBB\xBF" "ab", 1, "ab"},
+        {"UTF-16 LE with mark", "\xFF\xFE" "a\0\n\0\xE4\0"sv, 2, "a\r\n\xC3\xA4"},
+        {"UTF-16 BE with mark", "\xFE\xFF" "\0a\0\r\0\xE4"sv, 2, "a\r\n\xC3\xA4"},
         {"UTF-16 without its mark stops at the first zero", "a\0b\0"sv, 1, "a"},
-        {"UTF-16 of odd length",
-         "\xFF\xFE"
-         "a\0b"sv,
-         1, "a"},
-        {"invalid UTF-8 bytes each one question mark",
-         "a\xFF"
-         "b\xE2\x82"
-         "c",
-         1, "a?b??c"},
+        {"UTF-16 of odd length", "\xFF\xFE" "a\0b"sv, 1, "a"},
+        {"invalid UTF-8 bytes each one question mark", "a\xFF" "b\xE2\x82" "c", 1, "a?b??c"},
         {"LF lines, the final one kept", "a\nb\n", 3, "a\r\nb\r\n"},
         {"CR lines", "a\rb\r", 3, "a\r\nb\r\n"},
         {"CR LF lines", "a\r\nb", 2, "a\r\nb"},
         {"LF CR is two line ends", "a\n\rb", 3, "a\r\n\r\nb"},
         {"line and paragraph separators are characters",
-         "a\xE2\x80\xA8"
-         "b\xE2\x80\xA9"
-         "c",
-         1,
-         "a\xE2\x80\xA8"
-         "b\xE2\x80\xA9"
-         "c"},
+         "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", 1, "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"},
         {"binary stops at its first zero", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"sv, 3, "?PNG\r\n\x1A\r\n"},
         {"empty file", "", 1, ""},
+        // clang-format on
     };
     ScratchDir dir;
     for (const auto& c : cases) {
@@ -132,67 +112,26 @@ TEST_F(BodyEditor, TypedTextGoesOutByteForByte) {
         std::function<void()> edit;
         std::string_view sent;
     } cases[] = {
+        // clang-format off
         {"lines joined by CR LF, the last without a line end",
-         [&] {
-             type("line 1");
-             keys({Qt::Key_Return});
-             type("line 2");
-         },
-         "line 1\r\nline 2"},
-        {"Enter at the end sends a final CR LF",
-         [&] {
-             type("a");
-             keys({Qt::Key_Return});
-         },
-         "a\r\n"},
-        {"line and paragraph separators as their UTF-8 bytes", [&] { type("a\u2028b\u2029c"); },
-         "a\xE2\x80\xA8"
-         "b\xE2\x80\xA9"
-         "c"},
-        {"pasted noncharacters and a no-break space as they are", [&] { paste("\uFDD0\uFDD1\u00A0"); },
-         "\xEF\xB7\x90\xEF\xB7\x91\xC2\xA0"},
+         [&] { type("line 1"); keys({Qt::Key_Return}); type("line 2"); }, "line 1\r\nline 2"},
+        {"Enter at the end sends a final CR LF", [&] { type("a"); keys({Qt::Key_Return}); }, "a\r\n"},
+        {"line and paragraph separators as their UTF-8 bytes",
+         [&] { type("a\u2028b\u2029c"); }, "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"},
+        {"pasted noncharacters and a no-break space as they are",
+         [&] { paste("\uFDD0\uFDD1\u00A0"); }, "\xEF\xB7\x90\xEF\xB7\x91\xC2\xA0"},
         {"pasted lone CR and lone LF become CR LF", [&] { paste("x\ry\nz"); }, "x\r\ny\r\nz"},
         {"Backspace takes a CR LF as one",
-         [&] {
-             type("ab");
-             keys({Qt::Key_Return, Qt::Key_Backspace});
-             type("c");
-         },
-         "abc"},
-        {"typing in the middle",
-         [&] {
-             type("ac");
-             keys({Qt::Key_Left});
-             type("\xC3\xA9");
-         },
-         "a\xC3\xA9"
-         "c"},
-        {"Delete of a whole character",
-         [&] {
-             type("\xC3\xA9x");
-             keys({Qt::Key_Home, Qt::Key_Delete});
-         },
-         "x"},
+         [&] { type("ab"); keys({Qt::Key_Return, Qt::Key_Backspace}); type("c"); }, "abc"},
+        {"typing in the middle", [&] { type("ac"); keys({Qt::Key_Left}); type("\xC3\xA9"); }, "a\xC3\xA9" "c"},
+        {"Delete of a whole character", [&] { type("\xC3\xA9x"); keys({Qt::Key_Home, Qt::Key_Delete}); }, "x"},
         {"select all and type",
-         [&] {
-             type("old");
-             keys({Qt::Key_A}, Qt::ControlModifier);
-             type("new");
-         },
-         "new"},
-        {"undo of the typing empties it",
-         [&] {
-             type("abc");
-             keys({Qt::Key_Z}, Qt::ControlModifier);
-         },
-         ""},
+         [&] { type("old"); keys({Qt::Key_A}, Qt::ControlModifier); type("new"); }, "new"},
+        {"undo of the typing empties it", [&] { type("abc"); keys({Qt::Key_Z}, Qt::ControlModifier); }, ""},
         {"redo brings it back",
-         [&] {
-             type("abc");
-             keys({Qt::Key_Z}, Qt::ControlModifier);
-             keys({Qt::Key_Z}, Qt::ControlModifier | Qt::ShiftModifier);
-         },
+         [&] { type("abc"); keys({Qt::Key_Z}, Qt::ControlModifier); keys({Qt::Key_Z}, Qt::ControlModifier | Qt::ShiftModifier); },
          "abc"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +145,7 @@ TEST_F(BodyEditor, TypedTextGoesOutByteForByte) {
 
 TEST_F(BodyEditor, AHundredMegabyteBodyFileGoesOutWhole) {
     // Short lines with LF ends (each goes out as CR LF), a separator that stays, and a final line end.
-    const std::string line = "{\"id\": 1234, \"name\": \"a\xE2\x80\xA8"
-                             "b\"},\n";
+    const std::string line = "{\"id\": 1234, \"name\": \"a\u2028b\"},\n";
     const std::string sentLine = line.substr(0, line.size() - 1) + "\r\n";
     const std::size_t lines = (100u << 20) / line.size();
     ScratchDir dir;
