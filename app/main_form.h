@@ -19,7 +19,6 @@ class QByteArray;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -56,7 +55,7 @@ public:
     PictureControl* OpenContentBtn;
     QLineEdit* RequestURLEdit;
     RawTextView* RawResponseMemo;
-    QPlainTextEdit* ContentMemo;
+    RawTextView* ContentMemo;
     QWidget* ResHeaderTab;
     FileDialog* OpenDialog1;
     QTabWidget* RequestPageControl;

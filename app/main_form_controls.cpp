@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -77,14 +76,6 @@ QFont listButtonFont() {
     font.setBold(true);
     font.setPixelSize(16);
     return font;
-}
-
-// Tab moves on to the next control, as in every other control of the window.
-void setUpMemo(QPlainTextEdit* memo, Qt::ScrollBarPolicy verticalBar) {
-    memo->setTabChangesFocus(true);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setVerticalScrollBarPolicy(verticalBar);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 } // namespace
 
@@ -151,8 +142,9 @@ void TMainForm::createControls() {
     HeaderCheckList = create<CheckList>("HeaderCheckList", HeaderTab);
 
     ContentTab = createPage(RequestPageControl, "ContentTab", "Content");
-    ContentMemo = create<QPlainTextEdit>("ContentMemo", ContentTab);
-    setUpMemo(ContentMemo, Qt::ScrollBarAlwaysOn);
+    ContentMemo = create<RawTextView>("ContentMemo", ContentTab);
+    ContentMemo->setKeepsFinalLineEnd(true);
+    ContentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OpenContentBtn = create<PictureControl>("OpenContentBtn", ContentTab);
     OpenContentBtn->setPicture(QPixmap(pictures::kOpenContent));
     RequestPageControl->setCurrentWidget(QueryTab);

@@ -1,31 +1,22 @@
 // The Send button: the window's side of the Send action.
 #include "main_form.h"
 
+#include "body_editor_request.h"
 #include "completing_combo.h"
 #include "json_tree_show.h"
 #include "key_value_grid.h"
 #include "message_box.h"
+#include "raw_text_view.h"
 #include "send_action.h"
 #include "send_view.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The body editor's text as it is sent: its line breaks as CR LF, every other character as typed.
-// (toPlainText would turn no-break spaces into blanks.)
-std::string bodyEditorText(const QPlainTextEdit& editor) {
-    QString text = editor.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text.toStdString();
 }
 
 // Each effect of the Send lands on the window's control for it.
@@ -60,7 +51,7 @@ private:
 void TMainForm::SendRequestBtnClick() {
     const SendForm form{RequestURLEdit->text().toStdString(),
                         RequestMethodCombo->currentText().toStdString(),
-                        bodyEditorText(*ContentMemo),
+                        requestBodyOf(ContentMemo->document()),
                         QueryList,
                         queryTicks(),
                         HeaderList,

@@ -13,7 +13,6 @@
 
 #include <QDesktopServices>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {
@@ -52,10 +51,8 @@ void TMainForm::ClearForm() {
 void TMainForm::OpenContentBtnClick() {
     const std::optional<QString> path = OpenDialog1->execute();
     if (!path || path->isEmpty()) return;
-    // Read first: a file that cannot be read leaves the editor as it was.
-    const QString text = readBodyFile(*path);
-    ContentMemo->setPlainText(text);
-    ContentMemo->moveCursor(QTextCursor::Start);
+    // Read first: a file that cannot be read leaves the editor as it was. The caret goes to the start.
+    ContentMemo->setBody(readBodyFile(*path));
 }
 
 void TMainForm::SaveImageClick() {

@@ -2,79 +2,20 @@
 //   raw_view_bench raw|plain single|lines <megabytes>
 // prints one line: widget, body, MB, bytes->painted ms, Ctrl+End ms, type 1st/2nd ms, IM query ms and
 // characters, peak RSS MB. Run it under a virtual X server (bench/raw_view_bench.sh does).
+#include "editor_bench_common.h"
 #include "raw_text_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-// Compact JSON: no spaces or line ends at all, the worst case for wrapping.
-const char kSingleUnit[] = R"({"id":1234567,"name":"widget","tags":["a","b"],"price":12.5},)";
-// Pretty-printed JSON: about 16 bytes per line.
-const char kLinesUnit[] = "  {\n    \"id\": 12,\n    \"ok\": true\n  },\n";
-
-QByteArray makeBody(bool lines, qint64 bytes) {
-    const char* unit = lines ? kLinesUnit : kSingleUnit;
-    const qint64 unitLength = qint64(std::strlen(unit));
-    QByteArray body(bytes, Qt::Uninitialized);
-    char* out = body.data();
-    qint64 filled = 0;
-    for (; filled + unitLength <= bytes; filled += unitLength)
-        std::memcpy(out + filled, unit, std::size_t(unitLength));
-    std::memset(out + filled, lines ? '\n' : ' ', std::size_t(bytes - filled));
-    return body; // every page written, so no first-touch fault is timed later
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-double timed(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-struct Figures {
-    double shown = 0;
-    double end = 0;
-    double type1 = 0;
-    double type2 = 0;
-    double imQuery = 0;
-    qsizetype imCharacters = 0;
-};
-
-// After the text is shown: Ctrl+End, then two keystrokes in the middle, then one input-method query.
-template <class View>
-void timeEndTypingAndInputMethod(View* view, const std::function<void()>& caretToMiddle, Figures& figures) {
-    const auto pressed = [view](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        return timed([&] {
-            QTest::keyClick(view, key, modifiers);
-            view->viewport()->repaint();
-        });
-    };
-    figures.end = pressed(Qt::Key_End, Qt::ControlModifier);
-    caretToMiddle();
-    view->viewport()->repaint();
-    figures.type1 = pressed(Qt::Key_X);
-    figures.type2 = pressed(Qt::Key_Y);
-    figures.imQuery = timed(
-        [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
-}
 
 Figures runRaw(QByteArray body, QWidget& window) {
     auto* view = new RawTextView(&window);
@@ -129,7 +70,7 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(565, 400);
     const double baseline = peakRssMb();
-    QByteArray body = makeBody(lines, qint64(megabytes * 1024 * 1024));
+    QByteArray body = makeBenchBody(lines, qint64(megabytes * 1024 * 1024));
     const double bodyMb = double(body.size()) / (1024.0 * 1024.0);
     const Figures f = raw ? runRaw(std::move(body), window) : runPlain(std::move(body), window);
     const double peak = peakRssMb();

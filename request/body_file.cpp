@@ -1,12 +1,23 @@
 #include "body_file.h"
 
+#include "body_buffer.h"
 #include "errors.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 constexpr char kUnableToOpen[] = "Unable to open file \"%1\"";
+// A file that grows while it is read is read on in blocks of this size.
+constexpr qint64 kGrowthReadBytes = 1 << 20;
+
+QuovixError unableToOpen(const QString& path) {
+    return QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
+}
 
 // Length of the valid UTF-8 sequence at `p`, or 0 when the bytes there do not
 // start one (overlong forms, surrogates and code points above U+10FFFF are invalid).
@@ -35,60 +46,69 @@ int validUtf8Length(const unsigned char* p, const unsigned char* end) {
     return length;
 }
 
-// UTF-8 with one "?" for each byte that does not belong to a valid sequence.
-QString decodeUtf8WithQuestionMarks(const char* data, qsizetype size) {
-    QString text;
-    text.reserve(size);
-    auto p = reinterpret_cast<const unsigned char*>(data);
-    const auto end = p + size;
+// Whether any of the eight bytes is 0 or has its top bit set.
+bool needsALook(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kTops = 0x8080808080808080u;
+    return ((word | ((word - kOnes) & ~word)) & kTops) != 0;
+}
+
+// In place: each byte outside a valid UTF-8 sequence becomes "?", and the text ends at its first NUL.
+// Runs of ASCII, the bulk of a body, are stepped over eight bytes at a time.
+void keepValidUtf8(QByteArray& bytes) {
+    auto* const data = reinterpret_cast<unsigned char*>(bytes.data());
+    const unsigned char* const end = data + bytes.size();
+    unsigned char* p = data;
     while (p < end) {
-        const auto* run = p;
-        int length;
-        while (p < end && (length = validUtf8Length(p, end)) > 0) p += length;
-        text += QString::fromUtf8(reinterpret_cast<const char*>(run), p - run);
-        if (p < end) {
-            text += QLatin1Char('?');
-            ++p;
+        std::uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), !needsALook(word)))
+            p += 8;
+        if (p == end) break;
+        if (*p == 0) {
+            bytes.truncate(p - data);
+            return;
         }
+        const int length = validUtf8Length(p, end);
+        if (length == 0)
+            *p++ = '?';
+        else
+            p += length;
     }
-    return text;
 }
 
-QString decodeByMark(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF")) return decodeUtf8WithQuestionMarks(bytes.constData() + 3, bytes.size() - 3);
-    return decodeUtf8WithQuestionMarks(bytes.constData(), bytes.size());
-}
-
-QString withLineFeedBreaks(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            result += QLatin1Char('\n');
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
+QByteArray fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
+    QString text = QStringDecoder(encoding)(bytes);
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) text.truncate(nul);
+    return text.toUtf8();
 }
 } // namespace
 
-QString decodeBodyFileText(const QByteArray& bytes) {
-    QString text = decodeByMark(bytes);
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0) text.truncate(nul);
-    return withLineFeedBreaks(text);
+QByteArray bodyFileText(QByteArray bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return fromUtf16(QByteArrayView(bytes).sliced(2), QStringDecoder::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return fromUtf16(QByteArrayView(bytes).sliced(2), QStringDecoder::Utf16BE);
+    // Removing from the front of a buffer of our own only moves its start: nothing is copied.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    keepValidUtf8(bytes);
+    return bytes;
 }
 
-QString readBodyFile(const QString& path) {
+QByteArray readBodyFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
-    return decodeBodyFileText(bytes);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw unableToOpen(path);
+    QByteArray bytes;
+    BodyBuffer buffer(bytes);
+    // One byte more than the file holds, so that the read which finds its end needs no more room.
+    qint64 wanted = file.size() + 1;
+    while (true) {
+        char* room = buffer.room(std::size_t(wanted));
+        const qint64 read = file.read(room, wanted);
+        buffer.commit(std::size_t(std::max<qint64>(read, 0)));
+        if (read < 0) throw unableToOpen(path);
+        if (read == 0) break;
+        wanted = bytes.capacity() > bytes.size() ? bytes.capacity() - bytes.size() : kGrowthReadBytes;
+    }
+    return bodyFileText(std::move(bytes));
 }

@@ -20,15 +20,16 @@ void HttpClient::addRequestHeader(std::string_view name, std::string_view value)
     addHeaderLine(m_requestHeaders, name, value);
 }
 
-void HttpClient::setRequestBody(std::string_view body) {
-    m_requestBody = body;
+void HttpClient::setRequestBody(RequestBody body) {
+    m_requestBody = std::move(body);
 }
 
 void HttpClient::perform(std::string_view method, std::string_view urlText, QByteArray& body) {
     m_response = Response{};
     const Url url = parseUrl(urlText);
     const bool sendsBody = methodSendsBody(method);
-    const std::string head = buildRequestHead(method, url, m_requestHeaders, m_requestBody.size());
+    const std::string head =
+        buildRequestHead(method, url, m_requestHeaders, std::size_t(m_requestBody.size()));
     // The TLS library is loaded before any connection is made.
     const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
     TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
@@ -36,7 +37,7 @@ void HttpClient::perform(std::string_view method, std::string_view urlText, QByt
     if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
     ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
     stream.writeAll(head);
-    if (sendsBody && !m_requestBody.empty()) stream.writeAll(m_requestBody);
+    if (sendsBody) m_requestBody.write([&stream](std::string_view run) { stream.writeAll(run); });
     readResponse(stream, body);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "request_body.h"
 #include "response.h"
 #include "wait_limits.h"
 
@@ -27,7 +28,8 @@ public:
     // `name` (ASCII letter case ignored); otherwise it is appended.
     void addRequestHeader(std::string_view name, std::string_view value);
     // The bytes sent after the head; the caller keeps them alive until perform returns.
-    void setRequestBody(std::string_view body);
+    void setRequestBody(std::string_view body) { setRequestBody(RequestBody::referring(body)); }
+    void setRequestBody(RequestBody body);
     // Connects, sends, reads the whole answer and appends the body to `body`. GET sends
     // neither the added headers nor the body; every other method (upper-cased on the
     // request line) sends both, as POST does.
@@ -41,6 +43,6 @@ private:
 
     WaitLimits m_limits;
     std::vector<std::string> m_requestHeaders;
-    std::string_view m_requestBody;
+    RequestBody m_requestBody;
     Response m_response;
 };

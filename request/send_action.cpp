@@ -46,7 +46,7 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
     for (const auto& [name, value] : selectHeaders(form.headerList, form.headerTicks))
         client.addRequestHeader(name, value);
     view.setStatusText(sendingText(kPost, form.urlText));
-    client.setRequestBody(form.contentText);
+    client.setRequestBody(form.content);
     QByteArray received;
     client.perform(kPost, form.urlText + query, received);
     outcome.data = received;

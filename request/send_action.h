@@ -2,6 +2,7 @@
 
 #include "entry_list.h"
 #include "entry_selection.h"
+#include "request_body.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ class SendView;
 struct SendForm {
     std::string urlText;
     std::string methodText;
-    std::string contentText; // the body editor's text, line breaks as CR LF
+    RequestBody content; // the body editor's text, line breaks as CR LF
     const EntryList& queryList;
     TickStates queryTicks;
     const EntryList& headerList;

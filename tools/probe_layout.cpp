@@ -5,6 +5,7 @@
 #include "check_list.h"
 #include "key_value_grid.h"
 #include "main_form.h"
+#include "raw_text_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,9 +63,8 @@ Fields fieldsOf(const QObject* control) {
         fields.items = comboItems(combo);
     } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
         fields.text = box->title();
-    } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) {
-        fields.text = memo->toPlainText();
-        fields.placeholder = memo->placeholderText();
+    } else if (const auto* memo = qobject_cast<const RawTextView*>(widget)) {
+        fields.text = QString::fromUtf8(memo->text());
     } else if (const auto* list = qobject_cast<const CheckList*>(widget)) {
         for (int i = 0; i < list->count(); ++i)
             fields.items.append(list->item(i)->text());

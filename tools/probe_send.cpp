@@ -3,9 +3,11 @@
 #include "probe_escape.h"
 #include "probe_tree.h"
 
+#include "body_editor_request.h"
 #include "body_file.h"
 #include "entry_list.h"
 #include "errors.h"
+#include "raw_text_document.h"
 #include "send_action.h"
 #include "send_view.h"
 #include "text_lines.h"
@@ -42,23 +44,13 @@ private:
 struct ProbeForm {
     std::string method = "GET";
     std::string url;
-    std::string body;
+    std::string body;                    // typed into the body editor
     std::optional<std::string> bodyFile; // loaded as the window loads a body file
     EntryList queries;
     TickStates queryTicks;
     EntryList headers;
     TickStates headerTicks;
 };
-
-// The body editor holds its lines joined by CR LF.
-std::string editorText(const std::string& typed) {
-    std::string text;
-    for (const char c : typed) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
-}
 
 std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
     ProbeForm form;
@@ -69,7 +61,7 @@ std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
         if (arg == "--method" && remaining >= 1) {
             form.method = args[++i];
         } else if (arg == "--body" && remaining >= 1) {
-            form.body = editorText(args[++i]);
+            form.body = args[++i];
         } else if (arg == "--body-file" && remaining >= 1) {
             form.bodyFile = args[++i];
         } else if ((arg == "--query" || arg == "--query-off") && remaining >= 2) {
@@ -94,6 +86,17 @@ std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
     form.url = *url;
     return form;
 }
+
+// The body editor as the window would hold it.
+RawTextDocument bodyEditor(const ProbeForm& form) {
+    RawTextDocument editor;
+    if (form.bodyFile)
+        editor.setBody(readBodyFile(QString::fromStdString(*form.bodyFile)),
+                       RawTextDocument::FinalLineEnd::Kept);
+    else
+        editor.replace(0, 0, form.body);
+    return editor;
+}
 } // namespace
 
 int runSendProbe(const std::vector<std::string>& args) {
@@ -103,11 +106,11 @@ int runSendProbe(const std::vector<std::string>& args) {
                              "[--header N V] [--header-off N V] [--body TEXT] [--body-file FILE] URL\n");
         return 2;
     }
-    ProbeForm form = *parsed;
+    const ProbeForm& form = *parsed;
     PrintingView view;
     try {
-        if (form.bodyFile) form.body = editorText(readBodyFile(QString::fromStdString(*form.bodyFile)).toStdString());
-        runSend({form.url, form.method, form.body, form.queries, form.queryTicks, form.headers, form.headerTicks},
+        runSend({form.url, form.method, requestBodyOf(bodyEditor(form)), form.queries, form.queryTicks,
+                 form.headers, form.headerTicks},
                 view);
     } catch (const std::exception& error) {
         std::cout << "error: " << escapeProbeField(messageWithFullStop(error.what())) << '\n';

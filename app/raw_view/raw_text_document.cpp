@@ -5,12 +5,16 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr QByteArrayView kCrLf("\r\n");
-// Saves gather runs into blocks of this size before writing, so short lines do not mean tiny writes.
-constexpr qint64 kSaveBlockBytes = 1 << 20;
+// Short stretches of text are gathered into blocks of this size before they go to a sink, so short
+// lines do not mean tiny writes; stretches of at least kDirectRunBytes go out from the pieces as they are.
+constexpr qint64 kBlockBytes = 1 << 20;
+constexpr qint64 kDirectRunBytes = 64 * 1024;
 
 QByteArray withCrLfLineEnds(QByteArrayView text) {
     QByteArray out;
@@ -35,13 +39,14 @@ qint64 totalLength(const std::vector<Piece>& pieces) {
 
 } // namespace
 
-void RawTextDocument::setBody(QByteArray body) {
-    // A line end at the very end adds no empty line: leave it out of the text.
+void RawTextDocument::setBody(QByteArray body, FinalLineEnd finalLineEnd) {
     qint64 length = body.size();
-    if (body.endsWith("\r\n"))
-        length -= 2;
-    else if (body.endsWith('\r') || body.endsWith('\n'))
-        length -= 1;
+    if (finalLineEnd == FinalLineEnd::Dropped) {
+        if (body.endsWith("\r\n"))
+            length -= 2;
+        else if (body.endsWith('\r') || body.endsWith('\n'))
+            length -= 1;
+    }
     m_table.reset(std::move(body), length);
     m_history.clear();
     m_lastChange = Change{};
@@ -49,6 +54,12 @@ void RawTextDocument::setBody(QByteArray body) {
 
 void RawTextDocument::clear() {
     setBody(QByteArray());
+}
+
+RawTextDocument RawTextDocument::snapshot() const {
+    RawTextDocument copy;
+    copy.m_table = m_table;
+    return copy;
 }
 
 qint64 RawTextDocument::lineEnd(qint64 line) const {
@@ -107,30 +118,55 @@ qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
 }
 
 bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const {
-    QByteArray block;
-    block.reserve(std::min(kSaveBlockBytes, to - from) + kCrLf.size());
+    // Filled by memcpy rather than QByteArray::append: a body of short lines means millions of stretches.
+    std::unique_ptr<char[]> block;
+    // The text of [from, to) takes at most twice its bytes (every byte a lone line end).
+    const qint64 capacity = std::min(kBlockBytes, 2 * (to - from));
+    qint64 filled = 0;
     auto flush = [&]() {
-        const bool written = block.isEmpty() || sink(block.constData(), block.size());
-        block.resize(0);
+        const bool written = filled == 0 || sink(block.get(), filled);
+        filled = 0;
         return written;
     };
-    // A CR LF never straddles two runs, so a CR at the end of a run is a lone one.
+    auto put = [&](const char* data, qint64 length) {
+        if (length >= kDirectRunBytes) return flush() && sink(data, length);
+        if (!block) block = std::make_unique_for_overwrite<char[]>(std::size_t(capacity));
+        if (filled + length > capacity && !flush()) return false;
+        std::memcpy(block.get() + filled, data, std::size_t(length));
+        filled += length;
+        return true;
+    };
+    // Only a lone CR or LF needs rewriting; everything between two of them is a stretch as it lies in
+    // the pieces. A CR LF never straddles two runs, so a CR at the end of a run is a lone one.
     const bool complete = m_table.forEachRun(from, to, [&](const char* data, qint64 length) {
-        const char* end = data + length;
-        while (data < end) {
-            const char* lineEnd = findLineEndByte(data, end);
-            block.append(data, lineEnd - data);
-            if (lineEnd < end) {
-                block.append(kCrLf);
-                data = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
-            } else {
-                data = end;
+        const char* const end = data + length;
+        const char* stretch = data;
+        for (const char* p = findLineEndByte(data, end); p < end; p = findLineEndByte(p, end)) {
+            if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+                p += 2;
+                continue;
             }
-            if (block.size() >= kSaveBlockBytes && !flush()) return false;
+            if (!put(stretch, p - stretch) || !put(kCrLf.data(), kCrLf.size())) return false;
+            stretch = ++p;
+        }
+        return put(stretch, end - stretch);
+    });
+    return complete && flush();
+}
+
+qint64 RawTextDocument::textSize() const {
+    // Every line end takes two bytes in text(): a CR LF already does, a lone CR or LF grows by one. The
+    // pairs are found from the CRs, which most bodies have few or none of.
+    qint64 pairs = 0;
+    m_table.forEachRun(0, size(), [&pairs](const char* data, qint64 length) {
+        const char* const end = data + length;
+        for (auto cr = static_cast<const char*>(std::memchr(data, '\r', std::size_t(length))); cr;
+             cr = static_cast<const char*>(std::memchr(cr + 1, '\r', std::size_t(end - cr - 1)))) {
+            if (cr + 1 < end && cr[1] == '\n') ++pairs;
         }
         return true;
     });
-    return complete && flush();
+    return size() + m_table.lineEndCount() - pairs;
 }
 
 QByteArray RawTextDocument::text(qint64 from, qint64 to) const {

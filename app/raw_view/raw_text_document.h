@@ -10,19 +10,26 @@
 
 class QIODevice;
 
-// The text of the raw view: the received body as lines, editable, with undo.
+// The text of the raw view and of the body editor: a body as lines, editable, with undo.
 //
-// Lines end at CR LF, lone CR and lone LF, as received; a line end at the very end of the body is not a
-// line of its own. Positions are byte offsets and always fall between characters (a CR LF pair is one
-// character). What is typed or pasted has its line ends turned into CR LF. Whatever the bytes hold, the
-// text as a whole reads with CR LF between lines: that is what text(), copies and a save give.
+// Lines end at CR LF, lone CR and lone LF, as the body has them. Positions are byte offsets and always
+// fall between characters (a CR LF pair is one character). What is typed or pasted has its line ends
+// turned into CR LF. Whatever the bytes hold, the text as a whole reads with CR LF between lines: that
+// is what text(), copies, a save and a Send give.
 class RawTextDocument {
 public:
     using Sink = std::function<bool(const char*, qint64)>;
 
+    // A received answer's final line end only ends its last line; a body file's is a line end like any
+    // other, with an empty line after it, and is sent.
+    enum class FinalLineEnd { Dropped, Kept };
+
     // Shows `body` without copying it.
-    void setBody(QByteArray body);
+    void setBody(QByteArray body, FinalLineEnd finalLineEnd = FinalLineEnd::Dropped);
     void clear();
+    // The text as it is now, without its undo history. Cheap: the buffers are shared, not copied, and
+    // later edits of this document do not reach the copy.
+    RawTextDocument snapshot() const;
 
     qint64 size() const { return m_table.size(); }
     bool isEmpty() const { return m_table.size() == 0; }
@@ -48,6 +55,10 @@ public:
     // [from, to) with CR LF between lines.
     QByteArray text(qint64 from, qint64 to) const;
     QByteArray text() const { return text(0, size()); }
+    // The size of text(), found without building it.
+    qint64 textSize() const;
+    // Hands text() to `sink` piece by piece; false when `sink` fails.
+    bool writeText(const Sink& sink) const { return writeRange(0, size(), sink); }
     // The raw-response file: every line followed by CR LF, the last one too, except that an empty last
     // line is not written; an empty text writes nothing. Streams run by run; false when `sink` fails.
     bool writeForSave(const Sink& sink) const;

@@ -39,7 +39,8 @@ RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 RawTextView::~RawTextView() = default;
 
 void RawTextView::setBody(QByteArray body) {
-    m_document.setBody(std::move(body));
+    m_document.setBody(std::move(body), m_keepsFinalLineEnd ? RawTextDocument::FinalLineEnd::Kept
+                                                            : RawTextDocument::FinalLineEnd::Dropped);
     m_caret = m_anchor = 0;
     m_top = 0;
     m_goalX = -1;

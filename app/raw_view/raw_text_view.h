@@ -11,9 +11,10 @@ class QIODevice;
 class QMenu;
 class QTextLayout;
 
-// The raw response view: an editable, word-wrapping text view for bodies of any size.
+// An editable, word-wrapping text view for bodies of any size: the raw response view, and the request
+// body editor, which starts empty, is typed into and keeps a loaded body's final line end.
 //
-// It keeps the received bytes as they are (shared with the caller, not copied) and edits through a
+// It keeps the bytes it is given as they are (shared with the caller, not copied) and edits through a
 // piece table; it wraps only the rows it paints, so showing, scrolling and typing cost what is on
 // screen, not what is in the body. The vertical scroll bar counts rows exactly for small texts and by
 // an estimate for big ones; the text itself never moves when an estimate is corrected.
@@ -24,9 +25,13 @@ public:
     explicit RawTextView(QWidget* parent = nullptr);
     ~RawTextView() override;
 
-    // Shows `body` as lines (cut at CR LF, lone CR and lone LF; a line end at the very end adds no
-    // line) with the caret at the start. Undo starts afresh.
+    // Shows `body` as lines (cut at CR LF, lone CR and lone LF) with the caret at the start. A line end
+    // at the very end adds no line unless the view keeps it. Undo starts afresh.
     void setBody(QByteArray body);
+    // The body editor keeps a final line end, as an empty last line that is sent; the response view
+    // drops it. Applies to the next setBody.
+    void setKeepsFinalLineEnd(bool keeps) { m_keepsFinalLineEnd = keeps; }
+    bool keepsFinalLineEnd() const { return m_keepsFinalLineEnd; }
     void clear();
     bool isEmpty() const { return m_document.isEmpty(); }
     // The whole text with CR LF between lines, the bytes otherwise as received or typed.
@@ -126,6 +131,7 @@ private:
     void notifyAccessibility(bool textChanged);
 
     RawTextDocument m_document;
+    bool m_keepsFinalLineEnd = false;
     RowLayout m_layout{m_document};
     qint64 m_caret = 0;
     qint64 m_anchor = 0;

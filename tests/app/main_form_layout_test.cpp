@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -101,7 +100,7 @@ const Row kLayout[] = {
     {"HeaderDelBtn", "QPushButton", "HeaderTab", {464, 40, 40, 33}, 1, "-"},
     {"HeaderCheckList", "CheckList", "HeaderTab", {8, 104, 510, 136}, 3},
     {"ContentTab", "page", "RequestPageControl", kPageArea, kNoTabStop, "Content"},
-    {"ContentMemo", "QPlainTextEdit", "ContentTab", {8, 48, 512, 192}, 0},
+    {"ContentMemo", "RawTextView", "ContentTab", {8, 48, 512, 192}, 0},
     {"OpenContentBtn", "PictureControl", "ContentTab", {8, 16, 16, 18}, kNoTabStop},
     {"RequestMethodCombo", "CompletingCombo", "MainForm", {16, 33, 124, 23}, 4, "GET", "", "", &kMethods},
     {"ResponsePageControl", "QTabWidget", "MainForm", {16, 432, 536, 240}, 5},
@@ -153,14 +152,13 @@ QString textOf(const QWidget* widget) {
     if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
     if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
     if (auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
-    if (auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) return memo->toPlainText();
+    if (auto* memo = qobject_cast<const RawTextView*>(widget)) return QString::fromUtf8(memo->text());
     return {};
 }
 
 QString placeholderOf(const QWidget* widget) {
     if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->placeholderText();
     if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->placeholderText();
-    if (auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) return memo->placeholderText();
     return {};
 }
 
@@ -313,9 +311,13 @@ TEST_F(MainFormLayout, ListButtonsUseTheirOwnBoldFont) {
 }
 
 TEST_F(MainFormLayout, MemosWrapAndScrollOnlyVertically) {
-    EXPECT_EQ(form.ContentMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_FALSE(form.ContentMemo->isReadOnly());
-    // The raw view always wraps and is always editable.
+    // Both are the one editor widget, which always wraps and is always editable.
+    form.ContentMemo->insertText(QString("word ").repeated(40));
+    const qint64 last = form.ContentMemo->document().size() - 1;
+    EXPECT_GT(form.ContentMemo->characterRect(last).top(), form.ContentMemo->characterRect(0).top());
+    // Only the body editor keeps a final line end: a body file's last line break is sent.
+    EXPECT_TRUE(form.ContentMemo->keepsFinalLineEnd());
+    EXPECT_FALSE(form.RawResponseMemo->keepsFinalLineEnd());
     const struct {
         QAbstractScrollArea* memo;
         Qt::ScrollBarPolicy vertical;

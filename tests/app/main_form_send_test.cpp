@@ -7,7 +7,6 @@
 #include "shown_main_form.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -54,7 +53,7 @@ TEST_F(SendButton, PostSendsTheBodyEditorTextWithCrLfLineBreaks) {
     ScriptedServer server("HTTP/1.1 204 No Content\r\n\r\n");
     form.RequestMethodCombo->setEditText("POST");
     form.RequestURLEdit->setText(QString::fromStdString(server.url()));
-    form.ContentMemo->setPlainText(QString::fromUtf8("line 1\nno\u00A0break"));
+    form.ContentMemo->insertText(QString::fromUtf8("line 1\nno\u00A0break"));
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
     EXPECT_EQ(form.statusText(), "The request was successful. 204 No Content");
     const std::string request = server.received();

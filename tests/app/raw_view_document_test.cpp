@@ -70,8 +70,58 @@ TEST(RawTextDocument, CutsLinesAndSavesEachWithCrLf) {
         document.setBody(row.body);
         EXPECT_EQ(linesOf(document), row.lines);
         EXPECT_EQ(document.text(), row.text);
+        EXPECT_EQ(document.textSize(), row.text.size());
         EXPECT_EQ(savedBytes(document), row.saved);
     }
+}
+
+TEST(RawTextDocument, KeepsAFinalLineEndWhenAsked) {
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::vector<QByteArray> lines;
+        QByteArray text;
+    } rows[] = {
+        {"final LF starts an empty line", "a\n", {"a", ""}, "a\r\n"},
+        {"final CR LF", "a\r\n", {"a", ""}, "a\r\n"},
+        {"final lone CR", "a\r", {"a", ""}, "a\r\n"},
+        {"a line end alone", "\n", {"", ""}, "\r\n"},
+        {"no final line end", "a\nb", {"a", "b"}, "a\r\nb"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RawTextDocument document;
+        document.setBody(row.body, RawTextDocument::FinalLineEnd::Kept);
+        EXPECT_EQ(linesOf(document), row.lines);
+        EXPECT_EQ(document.text(), row.text);
+        EXPECT_EQ(document.textSize(), row.text.size());
+    }
+}
+
+TEST(RawTextDocument, HandsOutLongStretchesStraightFromTheBody) {
+    const QByteArray body = QByteArray("line\r\n").repeated(100000);
+    RawTextDocument document;
+    document.setBody(body, RawTextDocument::FinalLineEnd::Kept);
+    document.replace(body.size() / 2, body.size() / 2, "typed\n");
+    std::vector<std::pair<const char*, qint64>> runs;
+    QByteArray joined;
+    ASSERT_TRUE(document.writeText([&](const char* data, qint64 length) {
+        runs.emplace_back(data, length);
+        joined.append(data, length);
+        return true;
+    }));
+    EXPECT_EQ(joined, body.left(body.size() / 2) + "typed\r\n" + body.mid(body.size() / 2));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs.front().first, body.constData());
+    EXPECT_EQ(runs.back().first, body.constData() + body.size() / 2);
+    // Lone line ends are rewritten, so those stretches are gathered into blocks instead.
+    document.setBody(QByteArray("line\n").repeated(100000), RawTextDocument::FinalLineEnd::Kept);
+    joined.clear();
+    document.writeText([&](const char* data, qint64 length) {
+        joined.append(data, length);
+        return true;
+    });
+    EXPECT_EQ(joined, QByteArray("line\r\n").repeated(100000));
 }
 
 TEST(RawTextDocument, SharesTheBodyInsteadOfCopyingIt) {
@@ -299,6 +349,7 @@ TEST(RawTextDocument, RandomEditsMatchAPlainStringModel) {
                 model = model.left(modelFrom) + withCrLf(inserted) + model.mid(modelTo);
             }
             ASSERT_EQ(document.text(), model) << "round " << round << " step " << step;
+            ASSERT_EQ(document.textSize(), model.size());
             ASSERT_EQ(document.lineCount(), model.count("\r\n") + 1);
             const std::vector<qint64> starts = naiveLineStarts(document.bytes(0, document.size()));
             ASSERT_EQ(document.lineCount(), qint64(starts.size()));

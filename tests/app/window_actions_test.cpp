@@ -12,7 +12,6 @@
 #include "shown_main_form.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,7 +40,7 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
     form.HeaderValueEdit->setText("text/html");
     QTest::mouseClick(form.HeaderAddBtn, Qt::LeftButton);
     form.HeaderValueEdit->setText("left");
-    form.ContentMemo->setPlainText("body");
+    form.ContentMemo->insertText("body");
     form.showRawBody("raw");
     form.ShowJSONDocument(parseJsonDocument("[1]"));
     form.HeaderResValueEditor->appendRow("Date", " Mon");
@@ -57,7 +56,7 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
     EXPECT_EQ(form.headerList().count(), 0u);
     EXPECT_EQ(form.QueryCheckList->count(), 0);
     EXPECT_EQ(form.HeaderCheckList->count(), 0);
-    EXPECT_EQ(form.ContentMemo->toPlainText(), "");
+    EXPECT_TRUE(form.ContentMemo->isEmpty());
     EXPECT_EQ(form.HeaderKeyCombo->currentText(), "");
     EXPECT_EQ(form.HeaderKeyCombo->count(), 39) << "the name list stays";
     EXPECT_EQ(form.HeaderValueEdit->text(), "");
@@ -79,24 +78,24 @@ TEST_F(WindowActions, BodyFromFileReplacesTheEditorWithTheCaretAtTheStart) {
     using namespace std::string_view_literals;
     ScratchDir dir;
     writeFileBytes(dir / "utf16.txt", "\xFF\xFE" "a\0\r\0\n\0\xE4\0"sv);
-    form.ContentMemo->setPlainText("old text");
-    form.ContentMemo->moveCursor(QTextCursor::End);
+    form.ContentMemo->insertText("old text");
+    form.ContentMemo->setSelection(2, 5);
     form.OpenDialog1->setChooser(choosing(qPath(dir / "utf16.txt")));
     QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
-    EXPECT_EQ(form.ContentMemo->toPlainText(), QString::fromUtf8("a\nä"));
-    EXPECT_EQ(form.ContentMemo->textCursor().position(), 0);
-    EXPECT_FALSE(form.ContentMemo->textCursor().hasSelection());
+    EXPECT_EQ(form.ContentMemo->text(), "a\r\n\xC3\xA4");
+    EXPECT_EQ(form.ContentMemo->caretPosition(), 0);
+    EXPECT_FALSE(form.ContentMemo->hasSelection());
     EXPECT_EQ(form.OpenDialog1->lastPath(), qPath(dir / "utf16.txt")) << "the next dialog starts there";
 }
 
 TEST_F(WindowActions, CancelledOrEmptyChoiceChangesNothing) {
-    form.ContentMemo->setPlainText("kept");
+    form.ContentMemo->insertText("kept");
     form.showRawBody("raw");
     form.setStatusText("before");
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>("")}) {
         form.OpenDialog1->setChooser(choosing(answer));
         QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
-        EXPECT_EQ(form.ContentMemo->toPlainText(), "kept");
+        EXPECT_EQ(form.ContentMemo->text(), "kept");
     }
     form.SaveDialog1->setChooser(choosing(std::nullopt));
     QTest::mouseClick(form.SaveImage, Qt::LeftButton);
@@ -106,13 +105,14 @@ TEST_F(WindowActions, CancelledOrEmptyChoiceChangesNothing) {
 TEST_F(WindowActions, UnreadableBodyFileShowsTheErrorDialogAndKeepsTheEditor) {
     ScratchDir dir;
     const QString missing = qPath(dir / "missing.txt");
-    form.ContentMemo->setPlainText("kept");
+    form.ContentMemo->insertText("kept");
     form.OpenDialog1->setChooser(choosing(missing));
     ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
     QTest::mouseClick(form.OpenContentBtn, Qt::LeftButton);
     ASSERT_EQ(answer.seen().size(), 1);
     EXPECT_TRUE(answer.seen().front().text.startsWith("Unable to open file \"" + missing + "\".\n\n"));
-    EXPECT_EQ(form.ContentMemo->toPlainText(), "kept");
+    EXPECT_EQ(form.ContentMemo->text(), "kept");
+    EXPECT_EQ(form.ContentMemo->caretPosition(), 4) << "the caret does not move";
 }
 
 TEST_F(WindowActions, SavesTheRawViewWithCrLfLineEnds) {

@@ -47,6 +47,19 @@ TEST(SendProbe, PostsTheBodyFileAndEndsWithTheDialogMessageOnAJsonFailure) {
     EXPECT_EQ(request.substr(request.size() - 4), "a\r\nb");
 }
 
+TEST(SendProbe, SendsABodyFileWithItsSeparatorsAndFinalLineEnd) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    ScratchDir dir;
+    std::ofstream(dir / "body.txt", std::ios::binary) << "x\xE2\x80\xA8y\rz\n";
+    ScriptedServer server("HTTP/1.1 204 No Content\r\n\r\n");
+    const ProbeRun run =
+        runProbe({"send", "--method", "POST", "--body-file", (dir / "body.txt").string(), server.url()});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string request = server.received();
+    EXPECT_NE(request.find("\r\nContent-Length: 10\r\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - 10), "x\xE2\x80\xA8y\r\nz\r\n");
+}
+
 TEST(SendProbe, RefusedMethodShowsTheMessageBox) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     const ProbeRun run = runProbe({"send", "--method", "PUT ", "http://127.0.0.1:1/"});

@@ -12,37 +12,48 @@ QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_
 
 } // namespace
 
-TEST(BodyFile, DecodesByMarkAndNormalisesLineBreaks) {
+TEST(BodyFile, DecodesByMarkAndKeepsTheLineEnds) {
     using namespace std::string_view_literals;
     const struct {
         const char* name;
         std::string_view file;
-        QString text;
+        std::string_view text;
     } cases[] = {
-        {"no mark is UTF-8", "a\xC3\xA4", QString::fromUtf8("aä")},
+        {"no mark is UTF-8", "a\xC3\xA4", "a\xC3\xA4"},
         {"UTF-8 mark is dropped", "\xEF\xBB\xBF" "ab", "ab"},
-        {"UTF-16 LE with mark", "\xFF\xFE" "a\0\xE4\0"sv, QString::fromUtf8("aä")},
-        {"UTF-16 BE with mark", "\xFE\xFF" "\0a\0\xE4"sv, QString::fromUtf8("aä")},
+        {"UTF-16 LE with mark", "\xFF\xFE" "a\0\xE4\0"sv, "a\xC3\xA4"},
+        {"UTF-16 BE with mark", "\xFE\xFF" "\0a\0\xE4"sv, "a\xC3\xA4"},
+        {"UTF-16 with a zero character stops there", "\xFF\xFE" "a\0\0\0b\0"sv, "a"},
+        {"UTF-16 of odd length loses the odd byte", "\xFF\xFE" "a\0b"sv, "a"},
         {"UTF-16 without its mark stops at the first zero", "a\0b\0"sv, "a"},
         {"invalid UTF-8 bytes show as question marks", "a\xFF" "b\xE2\x82" "c", "a?b??c"},
         {"overlong form is invalid", "\xC0\xAF", "??"},
         {"encoded surrogate is invalid", "\xED\xA0\x80", "???"},
-        {"LF-only lines", "a\nb\n", "a\nb\n"},
-        {"CR-only lines", "a\rb\r", "a\nb\n"},
-        {"CR LF is one break", "a\r\nb", "a\nb"},
-        {"LF CR is two breaks", "a\n\rb", "a\n\nb"},
+        {"incomplete sequence at the very end", "abc\xE2\x82", "abc??"},
+        {"invalid byte inside a long ASCII run", "0123456789\x80" "abcdefghij", "0123456789?abcdefghij"},
+        {"zero inside a long ASCII run ends the text", "0123456789\0" "abcdefghij"sv, "0123456789"},
+        {"line separators are characters", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\xE2\x80\xA8" "b\xE2\x80\xA9"},
+        {"line ends stay as they are", "a\nb\rc\r\nd\n\r", "a\nb\rc\r\nd\n\r"},
+        {"binary stops at its first zero", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"sv, "?PNG\r\n\x1A\n"},
         {"empty file", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(decodeBodyFileText(bytes(c.file)), c.text);
+        EXPECT_EQ(bodyFileText(bytes(c.file)), bytes(c.text));
     }
 }
 
-TEST(BodyFile, ReadsARealFile) {
+TEST(BodyFile, ReadsARealFileWhole) {
     ScratchDir dir;
     writeFileBytes(dir / "body.txt", "\xEF\xBB\xBF{\r\n  \"a\": 1\r\n}");
-    EXPECT_EQ(readBodyFile(QString::fromStdString((dir / "body.txt").string())), "{\n  \"a\": 1\n}");
+    EXPECT_EQ(readBodyFile(QString::fromStdString((dir / "body.txt").string())), "{\r\n  \"a\": 1\r\n}");
+    // Big enough for a buffer with a mapping of its own.
+    std::string big(40 << 20, 'x');
+    big.back() = '\n';
+    writeFileBytes(dir / "big.txt", big);
+    const QByteArray read = readBodyFile(QString::fromStdString((dir / "big.txt").string()));
+    EXPECT_EQ(read.size(), qsizetype(big.size()));
+    EXPECT_TRUE(read == QByteArrayView(big));
 }
 
 TEST(BodyFile, UnreadableFileFailsWithItsName) {

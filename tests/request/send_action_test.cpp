@@ -38,7 +38,8 @@ Effects send(const Form& form) {
         headerTicks.push_back(e.ticked);
     }
     RecordingView view;
-    runSend({form.url, form.method, form.content, queries, queryTicks, headers, headerTicks}, view);
+    runSend({form.url, form.method, RequestBody::referring(form.content), queries, queryTicks, headers, headerTicks},
+            view);
     return view.effects;
 }
 
