@@ -7,12 +7,17 @@
 #include "message_box.h"
 #include "send_action.h"
 #include "send_view.h"
+#include "window_send_observer.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 QString fromUtf8(const std::string& text) {
@@ -66,7 +71,20 @@ void TMainForm::SendRequestBtnClick() {
                         HeaderList,
                         headerTicks()};
     MainFormSendView view(*this);
-    runSend(form, view);
+    {
+        WindowSendObserver observer(*StatusBar);
+        m_runningSend = &observer;
+        const auto ended = qScopeGuard([this] { m_runningSend = nullptr; });
+        runSend(form, view, &observer, sendSettings);
+    }
+    if (std::exchange(m_closeAfterSend, false)) close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!m_runningSend) return QWidget::closeEvent(event);
+    m_runningSend->cancel();
+    m_closeAfterSend = true;
+    event->ignore();
 }
 
 void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {
