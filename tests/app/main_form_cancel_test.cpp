@@ -65,10 +65,12 @@ TEST_F(RunningSend, EscapeCancelsInEveryPhaseAndKeepsTheTypedRequest) {
         EXPECT_EQ(form.RequestURLEdit->text(), url);
         EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0) << "no tree from a cut body";
         if (phase == ExchangePhase::ReadingBody) {
-            EXPECT_TRUE(form.RawResponseMemo->text().startsWith("data: x\ndata: x"));
+            const QByteArray raw = form.RawResponseMemo->text();
+            EXPECT_TRUE(raw.startsWith("data: x\r\ndata: x")) << raw.toStdString();
             EXPECT_EQ(form.HeaderResValueEditor->rowCount(), 2);
-            EXPECT_TRUE(form.statusText().endsWith(
-                QString(" %1 bytes of the body had arrived.").arg(form.RawResponseMemo->document().size())));
+            const auto bodyBytes = raw.count("data: x") * std::char_traits<char>::length(StalledExchange::kStreamData);
+            EXPECT_TRUE(form.statusText().endsWith(QString(" %1 bytes of the body had arrived.").arg(bodyBytes)))
+                << form.statusText().toStdString();
         }
     }
 }
