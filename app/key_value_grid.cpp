@@ -1,6 +1,7 @@
 #include "key_value_grid.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace {
@@ -45,6 +46,22 @@ void KeyValueGrid::appendRow(const QString& key, const QString& value) {
     }
     m_placeholderShown = false;
     setRow(row, key, value);
+}
+
+void KeyValueGrid::appendRows(int count, const std::function<std::pair<QString, QString>(int)>& rowAt) {
+    if (count <= 0) return;
+    const int first = m_placeholderShown ? 0 : rowCount();
+    m_placeholderShown = false;
+    setRowCount(first + count);
+    {
+        // One change notice for all the cells instead of one per cell.
+        const QSignalBlocker quiet(model());
+        for (int i = 0; i < count; ++i) {
+            const auto [key, value] = rowAt(i);
+            setRow(first + i, key, value);
+        }
+    }
+    emit model()->dataChanged(model()->index(first, 0), model()->index(first + count - 1, 1));
 }
 
 void KeyValueGrid::clearRows() {

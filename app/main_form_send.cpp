@@ -20,7 +20,7 @@
 #include <utility>
 
 namespace {
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -51,6 +51,11 @@ public:
     void showMessageBox(const std::string& text) override { ::showMessageBox(&m_form, fromUtf8(text)); }
     void appendGridRow(const std::string& key, const std::string& value) override {
         m_form.HeaderResValueEditor->appendRow(fromUtf8(key), fromUtf8(value));
+    }
+    void appendGridRows(const std::vector<HeaderRow>& rows) override {
+        m_form.HeaderResValueEditor->appendRows(int(rows.size()), [&rows](int i) {
+            return std::pair(fromUtf8(rows[std::size_t(i)].key), fromUtf8(rows[std::size_t(i)].value));
+        });
     }
     void showRawBody(const QByteArray& body) override { m_form.showRawBody(body); }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {

@@ -6,6 +6,7 @@
 #include "scripted_server.h"
 #include "stalled_exchange.h"
 
+#include "completing_combo.h"
 #include "key_value_grid.h"
 #include "main_form.h"
 
@@ -99,7 +100,8 @@ int runGrid(TMainForm& form, int lines) {
     QCoreApplication::processEvents();
 
     Clock::time_point gridStarted{}, gridFilled{};
-    QObject::connect(form.HeaderResValueEditor->model(), &QAbstractItemModel::dataChanged, &form, [&] {
+    // The first row takes the placeholder row; the second is the first one inserted.
+    QObject::connect(form.HeaderResValueEditor->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
         if (gridStarted == Clock::time_point{}) gridStarted = Clock::now();
     });
     QObject::connect(form.StatusBar, &QStatusBar::messageChanged, &form, [&](const QString& text) {

@@ -31,8 +31,7 @@ std::string statusCodeAndReason(const Response& response) {
 
 // One grid row per header line, each showing the value of the first line with its name.
 void fillResponseGrid(const Response& response, SendView& view) {
-    for (const HeaderRow& row : headerRows(response.headerLines))
-        view.appendGridRow(std::string(row.key), std::string(row.value));
+    view.appendGridRows(headerRows(response.headerLines));
 }
 
 struct Outcome {
