@@ -1,11 +1,11 @@
 #include "http_client.h"
 
 #include "exchange_watch.h"
+#include "host_resolution.h"
 #include "program_limits.h"
 #include "request_headers.h"
 #include "request_writer.h"
 #include "response_reader.h"
-#include "host_resolution.h"
 #include "tcp_stream.h"
 #include "tls_library.h"
 #include "tls_stream.h"

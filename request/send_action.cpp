@@ -38,13 +38,12 @@ struct Outcome {
     bool success = true;
     bool cancelled = false;
     std::string errorMessage;
-    QByteArray data;
-    QByteArray received; // the body as it arrives
+    QByteArray data; // the body, filled as it arrives
 };
 
 // Whatever part of the answer had arrived is dropped, and its memory given back.
 Outcome failure(std::string message) {
-    return {false, false, std::move(message), {}, {}};
+    return {false, false, std::move(message), {}};
 }
 
 void sendPost(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
@@ -53,8 +52,7 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
         client.addRequestHeader(name, value);
     view.setStatusText(sendingText(kPost, form.urlText));
     client.setRequestBody(form.contentText);
-    client.perform(kPost, form.urlText + query, outcome.received);
-    outcome.data = outcome.received;
+    client.perform(kPost, form.urlText + query, outcome.data);
     view.setStatusText(statusCodeAndReason(client.response()));
     fillResponseGrid(client.response(), view);
 }
@@ -62,8 +60,7 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
 void sendGet(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
              Outcome& outcome) {
     view.setStatusText(sendingText(kGet, form.urlText));
-    client.perform(kGet, form.urlText + query, outcome.received);
-    outcome.data = outcome.received;
+    client.perform(kGet, form.urlText + query, outcome.data);
     fillResponseGrid(client.response(), view);
     view.setStatusText("Status : " + statusCodeAndReason(client.response()));
 }
@@ -89,8 +86,7 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer, c
         // What had arrived is worth seeing (a streaming answer is never complete), but a cut body is no JSON.
         outcome.success = false;
         outcome.cancelled = true;
-        outcome.errorMessage = formatMessage(kCancelled, {std::to_string(outcome.received.size())});
-        outcome.data = std::move(outcome.received);
+        outcome.errorMessage = formatMessage(kCancelled, {std::to_string(outcome.data.size())});
         fillResponseGrid(client.response(), view);
     } catch (const QuovixError& error) {
         outcome = failure(error.kindAndMessage());
