@@ -22,6 +22,14 @@ using RunningSend = ShownMainForm;
 
 const QString kCancelled = "Request Unsuccessful Error : Cancelled by the user; ";
 
+// The body as the user would have typed it into the editor: lines of 100 characters.
+QString editorLines(const std::string& body) {
+    QString text;
+    for (std::size_t at = 0; at < body.size(); at += 100)
+        text += QString::fromStdString(body.substr(at, 99)) + '\n';
+    return text;
+}
+
 void pressEscapeAfter(std::chrono::milliseconds delay, QWidget* target) {
     QTimer::singleShot(delay, target, [target] { QTest::keyClick(target, Qt::Key_Escape); });
 }
@@ -49,14 +57,16 @@ void postWheel(QWidget* target) {
 } // namespace
 
 TEST_F(RunningSend, EscapeCancelsInEveryPhaseAndKeepsTheTypedRequest) {
-    // Sending stalls only with a body of many MB, which the body editor takes seconds to hold.
-    const ExchangePhase phases[] = {ExchangePhase::Resolving, ExchangePhase::Connecting, ExchangePhase::TlsHandshake,
-                                    ExchangePhase::Waiting,   ExchangePhase::ReadingHead, ExchangePhase::ReadingBody};
+    const ExchangePhase phases[] = {ExchangePhase::Resolving, ExchangePhase::Connecting,  ExchangePhase::TlsHandshake,
+                                    ExchangePhase::Sending,   ExchangePhase::Waiting,     ExchangePhase::ReadingHead,
+                                    ExchangePhase::ReadingBody};
     for (const ExchangePhase phase : phases) {
         SCOPED_TRACE(describeProgress({phase}));
         StalledExchange stalled(phase);
         const QString url = QString::fromStdString(stalled.url());
         form.sendSettings = stalled.settings();
+        form.RequestMethodCombo->setEditText(QString::fromStdString(stalled.method()));
+        form.ContentMemo->setPlainText(editorLines(stalled.body()));
         form.RequestURLEdit->setText(url);
         pressEscapeAfter(400ms, form.RequestURLEdit);
         QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
