@@ -33,7 +33,7 @@ KeyValueGrid::KeyValueGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     setColumnWidth(0, kKeyColumnWidth);
-    setWordWrap(false); // a long key is cut with "…" instead of wrapping into a second line
+    setWordWrap(false);         // a long key is cut with "…" instead of wrapping into a second line
     setTabKeyNavigation(false); // Tab leaves the grid instead of walking its cells
     setRow(0, {}, {});
 }

@@ -72,7 +72,8 @@ bool WindowSendObserver::proceed(const ExchangeProgress& progress) {
 
 bool WindowSendObserver::eventFilter(QObject* watched, QEvent* event) {
     if (!isUserInput(event->type())) return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancel();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        cancel();
     return true;
 }
 

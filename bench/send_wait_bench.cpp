@@ -49,7 +49,8 @@ QString bigBody(std::size_t bytes) {
     const QString line = QString(99, 'b') + '\n';
     QString text;
     text.reserve(qsizetype(bytes));
-    while (std::size_t(text.size()) < bytes) text += line;
+    while (std::size_t(text.size()) < bytes)
+        text += line;
     return text;
 }
 
@@ -65,7 +66,8 @@ double cancelMs(TMainForm& form, ExchangePhase phase) {
     std::thread user([&] {
         std::this_thread::sleep_for(700ms);
         escaped = Clock::now();
-        QCoreApplication::postEvent(form.RequestURLEdit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(form.RequestURLEdit,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     form.SendRequestBtnClick();
     const Clock::time_point usable = Clock::now();
@@ -82,18 +84,23 @@ int runCancel(TMainForm& form) {
         ExchangePhase phase;
         const char* name;
     } phases[] = {
-        {ExchangePhase::Resolving, "name resolution"}, {ExchangePhase::Connecting, "connecting"},
-        {ExchangePhase::TlsHandshake, "TLS handshake"}, {ExchangePhase::Sending, "sending the body"},
-        {ExchangePhase::Waiting, "waiting for the first byte"}, {ExchangePhase::ReadingHead, "reading the head"},
+        {ExchangePhase::Resolving, "name resolution"},
+        {ExchangePhase::Connecting, "connecting"},
+        {ExchangePhase::TlsHandshake, "TLS handshake"},
+        {ExchangePhase::Sending, "sending the body"},
+        {ExchangePhase::Waiting, "waiting for the first byte"},
+        {ExchangePhase::ReadingHead, "reading the head"},
         {ExchangePhase::ReadingBody, "reading the body (streaming)"},
     };
-    for (const auto& p : phases) std::printf("| %s | %.1f |\n", p.name, cancelMs(form, p.phase));
+    for (const auto& p : phases)
+        std::printf("| %s | %.1f |\n", p.name, cancelMs(form, p.phase));
     return 0;
 }
 
 int runGrid(TMainForm& form, int lines) {
     std::string head = "HTTP/1.1 200 OK\r\n";
-    for (int i = 0; i < lines; ++i) head += "X-Name-" + std::to_string(i) + ": v" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < lines; ++i)
+        head += "X-Name-" + std::to_string(i) + ": v" + std::to_string(i) + "\r\n";
     ScriptedServer server(head + "Content-Length: 0\r\n\r\n");
     form.RequestURLEdit->setText(QString::fromStdString(server.url()));
     form.ResponsePageControl->setCurrentWidget(form.ResHeaderTab);
@@ -117,8 +124,8 @@ int runGrid(TMainForm& form, int lines) {
         return 1;
     }
     std::printf("| %d | %.0f | %.0f | %.0f | %.0f | %.0f |\n", lines, msBetween(clicked, gridStarted),
-                msBetween(gridStarted, gridFilled), msBetween(gridFilled, painted), msBetween(clicked, painted),
-                peakRssMb());
+                msBetween(gridStarted, gridFilled), msBetween(gridFilled, painted),
+                msBetween(clicked, painted), peakRssMb());
     return 0;
 }
 } // namespace

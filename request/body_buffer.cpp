@@ -30,7 +30,8 @@ void adviseHugePages(QByteArray& bytes) {
 
 void BodyBuffer::expect(std::int64_t length) {
     if (length <= 0) return;
-    reserveTotal(std::min<std::int64_t>(m_bytes.size() + std::min(length, limits::kMaxBodyReservation), m_capacityLimit));
+    reserveTotal(std::min<std::int64_t>(m_bytes.size() + std::min(length, limits::kMaxBodyReservation),
+                                        m_capacityLimit));
 }
 
 void BodyBuffer::append(std::string_view bytes) {

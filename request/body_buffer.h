@@ -14,7 +14,8 @@
 class BodyBuffer {
 public:
     // Growth never reserves past `capacityLimit` bytes unless a single request needs more.
-    explicit BodyBuffer(QByteArray& bytes, std::int64_t capacityLimit = std::numeric_limits<std::int64_t>::max())
+    explicit BodyBuffer(QByteArray& bytes,
+                        std::int64_t capacityLimit = std::numeric_limits<std::int64_t>::max())
         : m_bytes(bytes), m_capacityLimit(capacityLimit) {}
 
     // `length` more bytes are announced; a negative length reserves nothing.

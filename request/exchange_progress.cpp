@@ -10,13 +10,20 @@ using std::chrono::seconds;
 
 const char* phaseText(ExchangePhase phase) {
     switch (phase) {
-    case ExchangePhase::Resolving: return "Looking up the host name";
-    case ExchangePhase::Connecting: return "Connecting";
-    case ExchangePhase::TlsHandshake: return "TLS handshake";
-    case ExchangePhase::Sending: return "Sending the request";
-    case ExchangePhase::Waiting: return "Waiting for the answer";
-    case ExchangePhase::ReadingHead: return "Receiving the headers";
-    case ExchangePhase::ReadingBody: return "Receiving the body";
+    case ExchangePhase::Resolving:
+        return "Looking up the host name";
+    case ExchangePhase::Connecting:
+        return "Connecting";
+    case ExchangePhase::TlsHandshake:
+        return "TLS handshake";
+    case ExchangePhase::Sending:
+        return "Sending the request";
+    case ExchangePhase::Waiting:
+        return "Waiting for the answer";
+    case ExchangePhase::ReadingHead:
+        return "Receiving the headers";
+    case ExchangePhase::ReadingBody:
+        return "Receiving the body";
     }
     return "";
 }
@@ -63,6 +70,7 @@ std::string describeProgress(const ExchangeProgress& progress) {
 
 bool ProgressPacer::due(std::chrono::steady_clock::duration elapsed) {
     if (elapsed < m_next) return false;
-    while (m_next <= elapsed) m_next += limits::kProgressInterval;
+    while (m_next <= elapsed)
+        m_next += limits::kProgressInterval;
     return true;
 }

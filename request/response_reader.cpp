@@ -209,7 +209,8 @@ void ResponseReader::appendBody(std::string_view bytes) {
 
 void ResponseReader::makeRoomFor(std::int64_t more) const {
     if (m_headBytes + m_bodyReceived + more > m_ceiling)
-        throw QuovixError(ErrorKind::EOutOfMemory, formatMessage(kAnswerTooLarge, {std::to_string(m_ceiling)}));
+        throw QuovixError(ErrorKind::EOutOfMemory,
+                          formatMessage(kAnswerTooLarge, {std::to_string(m_ceiling)}));
 }
 
 std::string_view ResponseReader::readChunked(std::string_view block) {

@@ -66,7 +66,8 @@ void sendGet(const SendForm& form, const std::string& query, HttpClient& client,
 }
 } // namespace
 
-void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer, const ExchangeSettings& settings) {
+void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
+             const ExchangeSettings& settings) {
     view.clearResponseViews();
     const std::string query = buildQuerySuffix(form.queryList, form.queryTicks);
     HttpClient client(settings);

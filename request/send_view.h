@@ -25,7 +25,8 @@ public:
     virtual void appendGridRow(const std::string& key, const std::string& value) = 0;
     // Appends the rows in order, one appendGridRow each; a view may take them all at once instead.
     virtual void appendGridRows(const std::vector<HeaderRow>& rows) {
-        for (const HeaderRow& row : rows) appendGridRow(std::string(row.key), std::string(row.value));
+        for (const HeaderRow& row : rows)
+            appendGridRow(std::string(row.key), std::string(row.value));
     }
     // Appends the body to the raw view as lines (cut at CR LF, CR and LF) and puts the caret at the start.
     virtual void showRawBody(const QByteArray& body) = 0;

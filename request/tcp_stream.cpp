@@ -58,7 +58,8 @@ int pollFor(int socket, short events, milliseconds timeout, ExchangeWatch& watch
     for (;;) {
         const auto left = duration_cast<milliseconds>(deadline - TcpStream::Clock::now()).count();
         pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
+        const int ready =
+            ::poll(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
         if (ready > 0 || (ready < 0 && errno != EINTR)) return ready;
         if (ready == 0 && TcpStream::Clock::now() >= deadline) return 0;
         watch.checkpoint();
@@ -67,8 +68,8 @@ int pollFor(int socket, short events, milliseconds timeout, ExchangeWatch& watch
 
 } // namespace
 
-TcpStream::TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName, const WaitLimits& limits,
-                     ExchangeWatch& watch)
+TcpStream::TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName,
+                     const WaitLimits& limits, ExchangeWatch& watch)
     : m_peerName(std::move(peerName)), m_limits(limits), m_watch(watch) {
     connectTo(address, port);
 }

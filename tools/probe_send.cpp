@@ -46,7 +46,8 @@ private:
 class ProbeObserver : public ExchangeObserver {
 public:
     ProbeObserver(std::optional<std::chrono::milliseconds> cancelAfter, bool printProgress)
-        : m_start(std::chrono::steady_clock::now()), m_cancelAfter(cancelAfter), m_printProgress(printProgress) {}
+        : m_start(std::chrono::steady_clock::now()), m_cancelAfter(cancelAfter),
+          m_printProgress(printProgress) {}
 
     bool proceed(const ExchangeProgress& progress) override {
         if (m_printProgress && m_pacer.due(progress.elapsed))
@@ -140,8 +141,9 @@ int runSendProbe(const std::vector<std::string>& args) {
     try {
         if (form.bodyFile) form.body = editorText(readBodyFile(QString::fromStdString(*form.bodyFile)).toStdString());
         ProbeObserver observer(form.cancelAfter, form.progress);
-        runSend({form.url, form.method, form.body, form.queries, form.queryTicks, form.headers, form.headerTicks},
-                view, &observer);
+        runSend(
+            {form.url, form.method, form.body, form.queries, form.queryTicks, form.headers, form.headerTicks},
+            view, &observer);
     } catch (const std::exception& error) {
         std::cout << "error: " << escapeProbeField(messageWithFullStop(error.what())) << '\n';
         return 1;

@@ -1,4 +1,5 @@
-// A running Send on the real window: input meanwhile is dropped, Escape and closing cancel it, progress shows.
+// A running Send on the real window: input meanwhile is dropped, Escape and closing cancel it, progress
+// shows.
 #include "completing_combo.h"
 #include "key_value_grid.h"
 #include "raw_text_view.h"
@@ -38,10 +39,10 @@ void postClick(QWidget* target) {
     const QPointF centre = QRectF(target->rect()).center();
     const QPointF global = target->mapToGlobal(centre);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(target, new QMouseEvent(type, centre, global, Qt::LeftButton,
-                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                             : Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
 }
 
 void postTyping(QWidget* target, const QString& text) {
@@ -51,14 +52,16 @@ void postTyping(QWidget* target, const QString& text) {
 
 void postWheel(QWidget* target) {
     const QPointF centre = QRectF(target->rect()).center();
-    QCoreApplication::postEvent(target, new QWheelEvent(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120),
-                                                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    QCoreApplication::postEvent(target, new QWheelEvent(centre, target->mapToGlobal(centre), QPoint(),
+                                                        QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                                        Qt::NoScrollPhase, false));
 }
 } // namespace
 
 TEST_F(RunningSend, EscapeCancelsInEveryPhaseAndKeepsTheTypedRequest) {
-    const ExchangePhase phases[] = {ExchangePhase::Resolving, ExchangePhase::Connecting,  ExchangePhase::TlsHandshake,
-                                    ExchangePhase::Sending,   ExchangePhase::Waiting,     ExchangePhase::ReadingHead,
+    const ExchangePhase phases[] = {ExchangePhase::Resolving,    ExchangePhase::Connecting,
+                                    ExchangePhase::TlsHandshake, ExchangePhase::Sending,
+                                    ExchangePhase::Waiting,      ExchangePhase::ReadingHead,
                                     ExchangePhase::ReadingBody};
     for (const ExchangePhase phase : phases) {
         SCOPED_TRACE(describeProgress({phase}));
@@ -78,8 +81,10 @@ TEST_F(RunningSend, EscapeCancelsInEveryPhaseAndKeepsTheTypedRequest) {
             const QByteArray raw = form.RawResponseMemo->text();
             EXPECT_TRUE(raw.startsWith("data: x\r\ndata: x")) << raw.toStdString();
             EXPECT_EQ(form.HeaderResValueEditor->rowCount(), 2);
-            const auto bodyBytes = raw.count("data: x") * std::char_traits<char>::length(StalledExchange::kStreamData);
-            EXPECT_TRUE(form.statusText().endsWith(QString(" %1 bytes of the body had arrived.").arg(bodyBytes)))
+            const auto bodyBytes =
+                raw.count("data: x") * std::char_traits<char>::length(StalledExchange::kStreamData);
+            EXPECT_TRUE(
+                form.statusText().endsWith(QString(" %1 bytes of the body had arrived.").arg(bodyBytes)))
                 << form.statusText().toStdString();
         }
     }
@@ -102,7 +107,8 @@ TEST_F(RunningSend, InputDuringTheSendIsDroppedNotReplayed) {
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
     QTest::qWait(300); // anything still queued would act now
 
-    EXPECT_TRUE(form.statusText().startsWith(kCancelled)) << "no second Send: " << form.statusText().toStdString();
+    EXPECT_TRUE(form.statusText().startsWith(kCancelled))
+        << "no second Send: " << form.statusText().toStdString();
     EXPECT_EQ(form.RequestURLEdit->text(), url);
     EXPECT_EQ(form.RequestMethodCombo->currentText(), "POST");
     EXPECT_EQ(form.ContentMemo->toPlainText(), "once");
@@ -151,13 +157,15 @@ TEST_F(RunningSend, ClosingTheWindowCancelsTheSendThenCloses) {
 
 TEST_F(RunningSend, AnAnswerPastTheCeilingEndsTheSendAndLeavesTheWindowUsable) {
     using S = ScriptedServer;
-    ScriptedServer server({S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\n\r\n"), S::stream(std::string(4096, 'a'), 0ms)});
+    ScriptedServer server(
+        {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\n\r\n"), S::stream(std::string(4096, 'a'), 0ms)});
     form.sendSettings.responseCeiling = 1 << 20;
     const QString url = QString::fromStdString(server.url());
     form.RequestURLEdit->setText(url);
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
-    EXPECT_EQ(form.statusText(), "Request Unsuccessful Error : EOutOfMemory: The answer is larger than 1048576 bytes, "
-                                 "the most Quovix holds for one answer; it was dropped.");
+    EXPECT_EQ(form.statusText(),
+              "Request Unsuccessful Error : EOutOfMemory: The answer is larger than 1048576 bytes, "
+              "the most Quovix holds for one answer; it was dropped.");
     EXPECT_EQ(form.RequestURLEdit->text(), url);
     EXPECT_TRUE(form.RawResponseMemo->isEmpty());
     QTest::keyClicks(form.RequestURLEdit, "x");

@@ -32,7 +32,7 @@ private:
 };
 
 constexpr ExchangePhase kEveryPhase[] = {
-    ExchangePhase::Resolving, ExchangePhase::Connecting, ExchangePhase::TlsHandshake, ExchangePhase::Sending,
+    ExchangePhase::Resolving, ExchangePhase::Connecting,  ExchangePhase::TlsHandshake, ExchangePhase::Sending,
     ExchangePhase::Waiting,   ExchangePhase::ReadingHead, ExchangePhase::ReadingBody,
 };
 } // namespace

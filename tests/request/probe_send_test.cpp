@@ -61,8 +61,9 @@ TEST(SendProbe, RefusedMethodShowsTheMessageBox) {
 // The window's name server cannot be replaced from outside the probe; every other phase is cancelled here.
 TEST(SendProbe, CancelAfterEndsTheSendInEveryPhase) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
-    const ExchangePhase phases[] = {ExchangePhase::Connecting, ExchangePhase::TlsHandshake, ExchangePhase::Sending,
-                                    ExchangePhase::Waiting,    ExchangePhase::ReadingHead,  ExchangePhase::ReadingBody};
+    const ExchangePhase phases[] = {ExchangePhase::Connecting,  ExchangePhase::TlsHandshake,
+                                    ExchangePhase::Sending,     ExchangePhase::Waiting,
+                                    ExchangePhase::ReadingHead, ExchangePhase::ReadingBody};
     ScratchDir dir;
     for (const ExchangePhase phase : phases) {
         SCOPED_TRACE(describeProgress({phase}));
@@ -75,7 +76,8 @@ TEST(SendProbe, CancelAfterEndsTheSendInEveryPhase) {
         arguments.push_back(stalled.url());
         const ProbeRun run = runProbe(arguments);
         EXPECT_EQ(run.exitCode, 0);
-        const std::string sending = "status: Sending " + stalled.method() + " Request to " + stalled.url() + " ...\n";
+        const std::string sending =
+            "status: Sending " + stalled.method() + " Request to " + stalled.url() + " ...\n";
         ASSERT_EQ(run.out.substr(0, sending.size()), sending);
         const std::string rest = run.out.substr(sending.size());
         const std::string cancelled = "status: Request Unsuccessful Error : Cancelled by the user; ";
@@ -89,7 +91,8 @@ TEST(SendProbe, CancelAfterEndsTheSendInEveryPhase) {
         EXPECT_EQ(rest.substr(0, head.size()), head);
         std::string raw;
         std::size_t lines = 0;
-        for (; rest.compare(head.size() + raw.size(), 12, "raw: data: x") == 0; ++lines) raw += "raw: data: x\n";
+        for (; rest.compare(head.size() + raw.size(), 12, "raw: data: x") == 0; ++lines)
+            raw += "raw: data: x\n";
         EXPECT_GE(lines, 2u);
         EXPECT_EQ(rest.substr(head.size() + raw.size()),
                   cancelled + std::to_string(lines * 8) + " bytes of the body had arrived.\n");

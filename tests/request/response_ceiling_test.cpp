@@ -14,8 +14,8 @@ using namespace std::chrono_literals;
 using S = ScriptedServer;
 
 constexpr std::int64_t kCeiling = 64 * 1024;
-const std::string kTooLarge =
-    "EOutOfMemory: The answer is larger than 65536 bytes, the most Quovix holds for one answer; it was dropped.";
+const std::string kTooLarge = "EOutOfMemory: The answer is larger than 65536 bytes, the most Quovix holds "
+                              "for one answer; it was dropped.";
 
 ExchangeSettings smallCeiling() {
     ExchangeSettings settings;
@@ -31,15 +31,18 @@ TEST(ResponseCeiling, EndsEveryKindOfOversizedAnswer) {
         std::vector<S::Step> script;
     } cases[] = {
         {"Content-Length body",
-         {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + std::string(200000, 'b'))}},
-        {"endless body read to the close", {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\n\r\n"), S::stream(block, 0ms)}},
+         {S::awaitRequest(),
+          S::send("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + std::string(200000, 'b'))}},
+        {"endless body read to the close",
+         {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\n\r\n"), S::stream(block, 0ms)}},
         {"Content-Length of 2^63-1, sent for ever",
          {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\n"),
           S::stream(block, 0ms)}},
         {"endless chunked body",
          {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"),
           S::stream("1000\r\n" + block + "\r\n", 0ms)}},
-        {"endless header line", {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nX-Long: "), S::stream(block, 0ms)}},
+        {"endless header line",
+         {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nX-Long: "), S::stream(block, 0ms)}},
         {"endless header lines",
          {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\n"), S::stream("X-Line: 1\r\n", 0ms)}},
     };
@@ -73,6 +76,7 @@ TEST(ResponseCeiling, TheSendEndsWithItsMessageAndEmptyViews) {
     const EntryList none;
     RecordingView view;
     runSend({server.url(), "GET", "", none, {}, none, {}}, view, nullptr, smallCeiling());
-    EXPECT_EQ(view.effects, (std::vector<std::string>{"clear", "status: Sending GET Request to " + server.url() + " ...",
-                                                      "status: Request Unsuccessful Error : " + kTooLarge}));
+    EXPECT_EQ(view.effects,
+              (std::vector<std::string>{"clear", "status: Sending GET Request to " + server.url() + " ...",
+                                        "status: Request Unsuccessful Error : " + kTooLarge}));
 }

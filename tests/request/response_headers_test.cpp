@@ -13,7 +13,8 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 
 Rows rowsOf(const Lines& lines) {
     Rows rows;
-    for (const HeaderRow& row : headerRows(lines)) rows.emplace_back(row.key, row.value);
+    for (const HeaderRow& row : headerRows(lines))
+        rows.emplace_back(row.key, row.value);
     return rows;
 }
 } // namespace
@@ -35,8 +36,16 @@ TEST(ResponseHeaders, EachRowShowsTheFirstValueOfItsName) {
          {{"", " first"}, {"", " first"}, {"", " first"}}},
         {"blanks in a name count", {"X : 1", "X: 2"}, {{"X ", " 1"}, {"X", " 2"}}},
         {"letter case ignored beyond ASCII",
-         {"\xC3\x84rger: 1", "\xC3\xA4RGER: 2", "\xE2\x84\xAA" "ey: 3", "key: 4"},
-         {{"\xC3\x84rger", " 1"}, {"\xC3\xA4RGER", " 1"}, {"\xE2\x84\xAA" "ey", " 3"}, {"key", " 3"}}},
+         {"\xC3\x84rger: 1", "\xC3\xA4RGER: 2",
+          "\xE2\x84\xAA"
+          "ey: 3",
+          "key: 4"},
+         {{"\xC3\x84rger", " 1"},
+          {"\xC3\xA4RGER", " 1"},
+          {"\xE2\x84\xAA"
+           "ey",
+           " 3"},
+          {"key", " 3"}}},
         {"bytes that are not UTF-8 compare as the window compares them",
          {"\xFF: 1", "\xFE: 2"},
          {{"\xFF", " 1"}, {"\xFE", " 1"}}},
@@ -45,7 +54,8 @@ TEST(ResponseHeaders, EachRowShowsTheFirstValueOfItsName) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rowsOf(c.lines), c.rows);
         // The same values as the one-name rule gives.
-        for (const auto& [key, value] : c.rows) EXPECT_EQ(headerValueFor(c.lines, key), value);
+        for (const auto& [key, value] : c.rows)
+            EXPECT_EQ(headerValueFor(c.lines, key), value);
     }
 }
 
@@ -53,7 +63,8 @@ TEST(ResponseHeaders, EachRowShowsTheFirstValueOfItsName) {
 TEST(ResponseHeaders, AHugeHeadFillsTheGridInOnePass) {
     constexpr int kLines = 100000;
     std::string head = "HTTP/1.1 200 OK\r\n";
-    for (int i = 0; i < kLines; ++i) head += "X-Name-" + std::to_string(i) + ": v" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < kLines; ++i)
+        head += "X-Name-" + std::to_string(i) + ": v" + std::to_string(i) + "\r\n";
     ScriptedServer server(head + "Content-Length: 0\r\n\r\n");
     const EntryList none;
     RecordingView view;

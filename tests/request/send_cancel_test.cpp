@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 // Cancels once some of the body has arrived.
 struct CancelAfterBodyBytes : ExchangeObserver {
     bool proceed(const ExchangeProgress& progress) override {
-        return progress.bodyBytes < 3 * std::int64_t(std::char_traits<char>::length(StalledExchange::kStreamData));
+        return progress.bodyBytes <
+               3 * std::int64_t(std::char_traits<char>::length(StalledExchange::kStreamData));
     }
 };
 } // namespace
@@ -28,12 +29,14 @@ TEST(SendCancel, ShowsTheHeadersAndBodyThatArrivedAndNoTree) {
     runSend({stalled.url(), "GET", "", none, {}, none, {}}, view, &observer, stalled.settings());
 
     const std::vector<std::string> start{"clear", "status: Sending GET Request to " + stalled.url() + " ...",
-                                         "grid: Content-Type| application/json", "grid: Transfer-Encoding| chunked"};
+                                         "grid: Content-Type| application/json",
+                                         "grid: Transfer-Encoding| chunked"};
     ASSERT_GE(view.effects.size(), start.size() + 2);
     EXPECT_EQ(std::vector(view.effects.begin(), view.effects.begin() + 4), start);
     const auto rawLines = std::count(view.effects.begin(), view.effects.end(), "raw: data: x");
     EXPECT_GE(rawLines, 3);
-    EXPECT_EQ(view.effects.size(), start.size() + std::size_t(rawLines) + 1) << "no JSON tree from a cut body";
+    EXPECT_EQ(view.effects.size(), start.size() + std::size_t(rawLines) + 1)
+        << "no JSON tree from a cut body";
     EXPECT_EQ(view.effects.back(), "status: Request Unsuccessful Error : Cancelled by the user; " +
                                        std::to_string(rawLines * 8) + " bytes of the body had arrived.");
 }
@@ -43,7 +46,9 @@ TEST(SendCancel, APostCancelledWhileWaitingReachedTheServerOnce) {
     const EntryList none;
     RecordingView view;
     struct CancelWhenWaiting : ExchangeObserver {
-        bool proceed(const ExchangeProgress& progress) override { return progress.phase != ExchangePhase::Waiting; }
+        bool proceed(const ExchangeProgress& progress) override {
+            return progress.phase != ExchangePhase::Waiting;
+        }
     } observer;
     runSend({stalled.url(), "POST", "once", none, {}, none, {}}, view, &observer, stalled.settings());
     EXPECT_EQ(view.effects.back(),

@@ -54,7 +54,8 @@ StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
     case ExchangePhase::ReadingBody:
         m_server = std::make_unique<S>(std::vector<S::Step>{
             S::awaitRequest(),
-            S::send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"),
+            S::send(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"),
             S::stream(kStreamChunk, 100ms)});
         m_url = m_server->url("/stalled");
         break;
