@@ -2,6 +2,7 @@
 
 #include "entry_list.h"
 #include "entry_selection.h"
+#include "exchange_settings.h"
 
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class QStatusBar;
 class QTabWidget;
 class QTreeView;
 class RawTextView;
+class WindowSendObserver;
 
 // The one main window of Quovix: a fixed 565 x 705 client area with every control at a fixed place.
 // The controls are public members, in the order the window declares them, each with its
@@ -106,6 +108,13 @@ public:
     // Shows a parsed JSON answer as the tree (none: an empty tree), its root expanded one level and selected.
     void ShowJSONDocument(std::shared_ptr<const JsonDocument> Root);
 
+    // What each Send's exchange may take; the program keeps the defaults, tests shorten them.
+    ExchangeSettings sendSettings;
+
+protected:
+    // Closing the window during a Send cancels the Send, and the window closes once it has ended.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createControls();
     void layOutControls();
@@ -117,6 +126,9 @@ private:
 
     QLabel* m_requestUrlLabel;
     std::vector<QObject*> m_controls;
+
+    WindowSendObserver* m_runningSend = nullptr;
+    bool m_closeAfterSend = false;
 
     EntryList QueryList;
     EntryList HeaderList;

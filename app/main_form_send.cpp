@@ -9,13 +9,18 @@
 #include "raw_text_view.h"
 #include "send_action.h"
 #include "send_view.h"
+#include "window_send_observer.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -38,6 +43,11 @@ public:
     void appendGridRow(const std::string& key, const std::string& value) override {
         m_form.HeaderResValueEditor->appendRow(fromUtf8(key), fromUtf8(value));
     }
+    void appendGridRows(const std::vector<HeaderRow>& rows) override {
+        m_form.HeaderResValueEditor->appendRows(int(rows.size()), [&rows](int i) {
+            return std::pair(fromUtf8(rows[std::size_t(i)].key), fromUtf8(rows[std::size_t(i)].value));
+        });
+    }
     void showRawBody(const QByteArray& body) override { m_form.showRawBody(body); }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
         m_form.ShowJSONDocument(std::move(document));
@@ -57,7 +67,20 @@ void TMainForm::SendRequestBtnClick() {
                         HeaderList,
                         headerTicks()};
     MainFormSendView view(*this);
-    runSend(form, view);
+    {
+        WindowSendObserver observer(*StatusBar);
+        m_runningSend = &observer;
+        const auto ended = qScopeGuard([this] { m_runningSend = nullptr; });
+        runSend(form, view, &observer, sendSettings);
+    }
+    if (std::exchange(m_closeAfterSend, false)) close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!m_runningSend) return QWidget::closeEvent(event);
+    m_runningSend->cancel();
+    m_closeAfterSend = true;
+    event->ignore();
 }
 
 void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {

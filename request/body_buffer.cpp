@@ -30,7 +30,8 @@ void adviseHugePages(QByteArray& bytes) {
 
 void BodyBuffer::expect(std::int64_t length) {
     if (length <= 0) return;
-    reserveTotal(m_bytes.size() + std::min(length, limits::kMaxBodyReservation));
+    reserveTotal(std::min<std::int64_t>(m_bytes.size() + std::min(length, limits::kMaxBodyReservation),
+                                        m_capacityLimit));
 }
 
 void BodyBuffer::append(std::string_view bytes) {
@@ -40,7 +41,8 @@ void BodyBuffer::append(std::string_view bytes) {
 
 char* BodyBuffer::room(std::size_t size) {
     const std::int64_t needed = m_bytes.size() + std::int64_t(size);
-    if (needed > m_bytes.capacity()) reserveTotal(std::max(needed, std::int64_t(m_bytes.capacity()) * 2));
+    if (needed > m_bytes.capacity())
+        reserveTotal(std::max(needed, std::min(std::int64_t(m_bytes.capacity()) * 2, m_capacityLimit)));
     const auto used = m_bytes.size();
     m_bytes.resize(needed); // within capacity: no copy, new bytes left uninitialised
     m_offered = size;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 // Appends body bytes to the caller's buffer so that big downloads stay fast: room for a
@@ -12,7 +13,10 @@
 // slower than loopback.
 class BodyBuffer {
 public:
-    explicit BodyBuffer(QByteArray& bytes) : m_bytes(bytes) {}
+    // Growth never reserves past `capacityLimit` bytes unless a single request needs more.
+    explicit BodyBuffer(QByteArray& bytes,
+                        std::int64_t capacityLimit = std::numeric_limits<std::int64_t>::max())
+        : m_bytes(bytes), m_capacityLimit(capacityLimit) {}
 
     // `length` more bytes are announced; a negative length reserves nothing.
     void expect(std::int64_t length);
@@ -26,5 +30,6 @@ private:
     void reserveTotal(std::int64_t capacity);
 
     QByteArray& m_bytes;
+    std::int64_t m_capacityLimit;
     std::size_t m_offered = 0; // bytes of room() not yet committed
 };

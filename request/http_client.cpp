@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "exchange_watch.h"
+#include "host_resolution.h"
 #include "program_limits.h"
 #include "request_headers.h"
 #include "request_writer.h"
@@ -12,8 +14,10 @@
 #include <optional>
 #include <vector>
 
-HttpClient::HttpClient() = default;
-HttpClient::HttpClient(const WaitLimits& limits) : m_limits(limits) {}
+HttpClient::HttpClient(ExchangeSettings settings) : m_settings(std::move(settings)) {}
+HttpClient::HttpClient(const WaitLimits& limits) {
+    m_settings.waits = limits;
+}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::addRequestHeader(std::string_view name, std::string_view value) {
@@ -32,30 +36,43 @@ void HttpClient::perform(std::string_view method, std::string_view urlText, QByt
         buildRequestHead(method, url, m_requestHeaders, std::size_t(m_requestBody.size()));
     // The TLS library is loaded before any connection is made.
     const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
-    TcpStream tcp(url.host, url.portUsed(), url.peerName(), m_limits);
+    ExchangeWatch watch(m_observer);
+    watch.enter(ExchangePhase::Resolving);
+    const std::uint32_t address = resolveWatched(url.host, m_settings.resolveHost, watch);
+    watch.enter(ExchangePhase::Connecting);
+    TcpStream tcp(address, url.portUsed(), url.peerName(), m_settings.waits, watch);
     std::optional<TlsStream> tlsStream;
-    if (tls) tlsStream.emplace(tcp, *tls, url.host, m_limits);
+    if (tls) {
+        watch.enter(ExchangePhase::TlsHandshake);
+        tlsStream.emplace(tcp, *tls, url.host, m_settings.waits);
+    }
     ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
+    watch.enter(ExchangePhase::Sending);
     stream.writeAll(head);
     if (sendsBody) m_requestBody.write([&stream](std::string_view run) { stream.writeAll(run); });
-    readResponse(stream, body);
+    watch.enter(ExchangePhase::Waiting);
+    readResponse(stream, body, watch);
 }
 
 // Body bytes of a plain body go straight from the socket into the body buffer.
-void HttpClient::readResponse(ByteStream& stream, QByteArray& body) {
-    ResponseReader reader(m_response, body);
+void HttpClient::readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch) {
+    ResponseReader reader(m_response, body, m_settings.responseCeiling);
     std::vector<char> block(limits::kBodyReadBlockSize);
     while (!reader.complete()) {
+        std::size_t received = 0;
         if (const std::size_t room = reader.directBodyRoom()) {
-            const std::size_t received = stream.readSome(reader.bodyRoom(room), room);
+            received = stream.readSome(reader.bodyRoom(room), room);
             reader.bodyReceived(received);
             if (received == 0) reader.finish();
         } else {
-            const std::size_t received = stream.readSome(block.data(), reader.nextBlockSize());
+            received = stream.readSome(block.data(), reader.nextBlockSize());
             if (received == 0)
                 reader.finish();
             else
                 reader.feed(std::string_view(block.data(), received));
         }
+        watch.noteReceived(received, reader.bodyBytes());
+        if (!reader.complete())
+            watch.enter(reader.readingHead() ? ExchangePhase::ReadingHead : ExchangePhase::ReadingBody);
     }
 }

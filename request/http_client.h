@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exchange_settings.h"
 #include "request_body.h"
 #include "response.h"
-#include "wait_limits.h"
 
 #include <QByteArray>
 
@@ -11,13 +11,16 @@
 #include <vector>
 
 class ByteStream;
+class ExchangeObserver;
+class ExchangeWatch;
 
 // One HTTP/1.1 exchange per client, carried out synchronously by perform().
 // Failures are QuovixError with the kinds and messages the user sees; running out of memory
-// for the body is std::bad_alloc.
+// for the body is std::bad_alloc; an answer past the settings' ceiling is EOutOfMemory, and a
+// cancel through the observer is ExchangeCancelled.
 class HttpClient {
 public:
-    HttpClient();
+    explicit HttpClient(ExchangeSettings settings = {});
     // Tests shorten the waits; the program uses the defaults of program_limits.h.
     explicit HttpClient(const WaitLimits& limits);
     ~HttpClient();
@@ -30,6 +33,8 @@ public:
     // The bytes sent after the head; the caller keeps them alive until perform returns.
     void setRequestBody(std::string_view body) { setRequestBody(RequestBody::referring(body)); }
     void setRequestBody(RequestBody body);
+    // Told how the exchange goes while perform() runs, and asked whether to go on; may be null.
+    void setObserver(ExchangeObserver* observer) { m_observer = observer; }
     // Connects, sends, reads the whole answer and appends the body to `body`. GET sends
     // neither the added headers nor the body; every other method (upper-cased on the
     // request line) sends both, as POST does.
@@ -39,9 +44,10 @@ public:
     const Response& response() const { return m_response; }
 
 private:
-    void readResponse(ByteStream& stream, QByteArray& body);
+    void readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch);
 
-    WaitLimits m_limits;
+    ExchangeSettings m_settings;
+    ExchangeObserver* m_observer = nullptr;
     std::vector<std::string> m_requestHeaders;
     RequestBody m_requestBody;
     Response m_response;

@@ -34,6 +34,15 @@ inline constexpr std::chrono::milliseconds kSilenceLimit{30000};
 inline constexpr std::chrono::milliseconds kSlowAnswerWindow{60000};
 inline constexpr std::size_t kSlowAnswerMinimum = 1024;
 
+// A waiting exchange looks up this often, so that a cancel takes effect at once and the window
+// that waits on it keeps painting.
+inline constexpr std::chrono::milliseconds kProgressTick{20};
+
+// Exchanges that end within this show no progress text at all; longer ones show it and renew it
+// at this interval.
+inline constexpr std::chrono::milliseconds kProgressDelay{500};
+inline constexpr std::chrono::milliseconds kProgressInterval{250};
+
 // Content-Length comes from the server: memory is reserved up front for at most this much,
 // so a lying header cannot claim memory before bytes arrive; beyond it the buffer grows.
 inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;

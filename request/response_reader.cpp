@@ -16,6 +16,8 @@ constexpr std::string_view kInvalidProtocolVersion = "Invalid protocol version i
 constexpr std::string_view kInvalidStatusCode = "Invalid response status code: %s";
 constexpr std::string_view kChunkTooBig = "Chunk too big: Got %d, maximum allowed size: %d";
 constexpr std::string_view kChunkLineEndMissing = "Chunk line end missing";
+constexpr std::string_view kAnswerTooLarge =
+    "The answer is larger than %s bytes, the most Quovix holds for one answer; it was dropped.";
 
 // Takes the next word off the status line: leading blanks and tabs are skipped; a word ends
 // at the first blank, or when there is none at the first tab, or at the end; the character
@@ -70,7 +72,8 @@ int hexDigitValue(char c) {
 
 } // namespace
 
-ResponseReader::ResponseReader(Response& response, QByteArray& body) : m_response(response), m_body(body) {
+ResponseReader::ResponseReader(Response& response, QByteArray& body, std::int64_t ceiling)
+    : m_response(response), m_body(body, ceiling), m_ceiling(ceiling) {
     m_response = Response{};
 }
 
@@ -112,14 +115,18 @@ void ResponseReader::finish() {
     m_stage = Stage::Done;
 }
 
+// One byte more than the ceiling allows, so that an answer that passes it is seen to.
 std::size_t ResponseReader::directBodyRoom() const {
-    if (m_stage == Stage::LengthBody || m_stage == Stage::CloseBody) return nextBlockSize();
-    return 0;
+    if (m_stage != Stage::LengthBody && m_stage != Stage::CloseBody) return 0;
+    const std::int64_t left = m_ceiling - m_headBytes - m_bodyReceived;
+    const auto block = std::int64_t(nextBlockSize());
+    return std::size_t(left >= block ? block : std::max<std::int64_t>(left + 1, 1));
 }
 
 void ResponseReader::bodyReceived(std::size_t size) {
     m_body.commit(size);
     m_bodyReceived += std::int64_t(size);
+    makeRoomFor(0);
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
 }
 
@@ -133,7 +140,9 @@ std::string_view ResponseReader::takeLine(std::string_view block, bool& lineComp
     }
     const auto end = block.find("\r\n");
     lineComplete = end != std::string_view::npos;
-    m_line.append(block.substr(0, end));
+    const std::string_view piece = block.substr(0, end);
+    makeRoomFor(std::int64_t(m_line.size() + piece.size()));
+    m_line.append(piece);
     return lineComplete ? block.substr(end + 2) : std::string_view{};
 }
 
@@ -146,6 +155,7 @@ std::string_view ResponseReader::readHead(std::string_view block) {
         m_stage = Stage::HeaderLines;
     } else if (!m_line.empty()) {
         m_response.headerLines.push_back(m_line);
+        m_headBytes += std::int64_t(m_line.size() + sizeof(std::string));
     } else {
         m_line.clear();
         return startBody(rest);
@@ -191,9 +201,16 @@ std::string_view ResponseReader::startBody(std::string_view firstBytes) {
 
 // A block is kept whole: the first body bytes may run past a length.
 void ResponseReader::appendBody(std::string_view bytes) {
+    makeRoomFor(std::int64_t(bytes.size()));
     m_body.append(bytes);
     m_bodyReceived += std::int64_t(bytes.size());
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
+}
+
+void ResponseReader::makeRoomFor(std::int64_t more) const {
+    if (m_headBytes + m_bodyReceived + more > m_ceiling)
+        throw QuovixError(ErrorKind::EOutOfMemory,
+                          formatMessage(kAnswerTooLarge, {std::to_string(m_ceiling)}));
 }
 
 std::string_view ResponseReader::readChunked(std::string_view block) {
@@ -222,6 +239,7 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
     }
     case Stage::ChunkData: {
         const auto take = std::size_t(std::min<std::uint64_t>(m_chunkLeft, block.size()));
+        makeRoomFor(std::int64_t(take));
         m_body.append(block.substr(0, take));
         m_bodyReceived += std::int64_t(take);
         m_chunkLeft -= take;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,12 @@
 // (emptied first) and the caller's body buffer, which it appends to. Feed blocks until
 // complete(); feed() throws QuovixError (EHTTPClient) for a malformed answer, and finish()
 // tells it the connection has closed, which is never a failure. What has arrived stays in the
-// Response after a failure.
+// Response after a failure. Head and body together may not hold more than `ceiling` bytes: past it
+// feed() and bodyReceived() throw QuovixError (EOutOfMemory).
 class ResponseReader {
 public:
-    ResponseReader(Response& response, QByteArray& body);
+    ResponseReader(Response& response, QByteArray& body,
+                   std::int64_t ceiling = std::numeric_limits<std::int64_t>::max());
 
     // The most the next block may hold: limits::kReadBlockSize while the head is read, then
     // limits::kBodyReadBlockSize, but never beyond a body's length.
@@ -26,6 +29,8 @@ public:
     void feed(std::string_view block);
     void finish();
     bool complete() const { return m_stage == Stage::Done; }
+    bool readingHead() const { return m_stage == Stage::StatusLine || m_stage == Stage::HeaderLines; }
+    std::int64_t bodyBytes() const { return m_bodyReceived; }
 
     // A body of known length or one read to the close can be received straight into the
     // body buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
@@ -53,6 +58,8 @@ private:
     void readStatusLine(std::string_view line);
     std::string_view startBody(std::string_view firstBytes);
     void appendBody(std::string_view bytes);
+    // Fails when `more` bytes would take the answer past the ceiling.
+    void makeRoomFor(std::int64_t more) const;
 
     Response& m_response;
     BodyBuffer m_body;
@@ -61,4 +68,6 @@ private:
     std::int64_t m_bodyLength = -1;  // Content-Length once known
     std::int64_t m_bodyReceived = 0; // body bytes appended by this reader
     std::uint64_t m_chunkLeft = 0;   // chunk size being read, then its bytes still to come
+    std::int64_t m_ceiling;
+    std::int64_t m_headBytes = 0; // memory taken by the header lines kept
 };

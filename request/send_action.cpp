@@ -1,8 +1,10 @@
 #include "send_action.h"
 
 #include "errors.h"
+#include "exchange_watch.h"
 #include "http_client.h"
 #include "json_hand_off.h"
+#include "message_format.h"
 #include "response_headers.h"
 #include "send_view.h"
 #include "url_display.h"
@@ -17,6 +19,7 @@ constexpr char kSuccessMessage[] = "The request was successful.";
 constexpr char kFailurePrefix[] = "Request Unsuccessful Error : ";
 constexpr char kMethodRefused[] = "Request method not yet supported";
 constexpr char kOutOfMemory[] = "Out of memory";
+constexpr char kCancelled[] = "Cancelled by the user; %s bytes of the body had arrived.";
 
 std::string sendingText(const char* method, const std::string& urlText) {
     return std::string("Sending ") + method + " Request to " + urlTextForDisplay(urlText) + " ...";
@@ -28,18 +31,21 @@ std::string statusCodeAndReason(const Response& response) {
 
 // One grid row per header line, each showing the value of the first line with its name.
 void fillResponseGrid(const Response& response, SendView& view) {
-    for (const std::string& line : response.headerLines) {
-        const std::string_view name = headerLineName(line);
-        view.appendGridRow(std::string(name), headerValueFor(response.headerLines, name));
-    }
+    view.appendGridRows(headerRows(response.headerLines));
 }
 
 struct Outcome {
     bool success = true;
+    bool cancelled = false;
     std::string errorMessage;
-    QByteArray data;
+    QByteArray data; // the body, filled as it arrives
     std::string statusText{}; // the answer's status as the status line showed it, for the final message
 };
+
+// Whatever part of the answer had arrived is dropped, and its memory given back.
+Outcome failure(std::string message) {
+    return {false, false, std::move(message), {}};
+}
 
 void sendPost(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
               Outcome& outcome) {
@@ -47,9 +53,7 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
         client.addRequestHeader(name, value);
     view.setStatusText(sendingText(kPost, form.urlText));
     client.setRequestBody(form.content);
-    QByteArray received;
-    client.perform(kPost, form.urlText + query, received);
-    outcome.data = received;
+    client.perform(kPost, form.urlText + query, outcome.data);
     outcome.statusText = statusCodeAndReason(client.response());
     view.setStatusText(outcome.statusText);
     fillResponseGrid(client.response(), view);
@@ -58,19 +62,19 @@ void sendPost(const SendForm& form, const std::string& query, HttpClient& client
 void sendGet(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
              Outcome& outcome) {
     view.setStatusText(sendingText(kGet, form.urlText));
-    QByteArray received;
-    client.perform(kGet, form.urlText + query, received);
-    outcome.data = received;
+    client.perform(kGet, form.urlText + query, outcome.data);
     fillResponseGrid(client.response(), view);
     outcome.statusText = "Status : " + statusCodeAndReason(client.response());
     view.setStatusText(outcome.statusText);
 }
 } // namespace
 
-void runSend(const SendForm& form, SendView& view) {
+void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
+             const ExchangeSettings& settings) {
     view.clearResponseViews();
     const std::string query = buildQuerySuffix(form.queryList, form.queryTicks);
-    HttpClient client;
+    HttpClient client(settings);
+    client.setObserver(observer);
     Outcome outcome;
     try {
         if (form.methodText == kPost) {
@@ -82,18 +86,25 @@ void runSend(const SendForm& form, SendView& view) {
             view.showMessageBox("Method " + form.methodText + " not yet supported");
             outcome.errorMessage = kMethodRefused;
         }
+    } catch (const ExchangeCancelled&) {
+        // What had arrived is worth seeing (a streaming answer is never complete), but a cut body is no JSON.
+        outcome.success = false;
+        outcome.cancelled = true;
+        outcome.errorMessage = formatMessage(kCancelled, {std::to_string(outcome.data.size())});
+        fillResponseGrid(client.response(), view);
     } catch (const QuovixError& error) {
-        outcome = {false, error.kindAndMessage(), {}};
+        outcome = failure(error.kindAndMessage());
     } catch (const std::bad_alloc&) {
-        outcome = {false, std::string(errorKindName(ErrorKind::EOutOfMemory)) + ": " + kOutOfMemory, {}};
+        outcome = failure(std::string(errorKindName(ErrorKind::EOutOfMemory)) + ": " + kOutOfMemory);
     } catch (const std::exception& error) {
-        outcome = {false, std::string(errorKindName(ErrorKind::Exception)) + ": " + error.what(), {}};
+        outcome = failure(std::string(errorKindName(ErrorKind::Exception)) + ": " + error.what());
     }
 
     view.showRawBody(outcome.data);
     // After a failure the headers that had arrived still decide, and an empty body is handed on.
     const std::string contentType = headerValueFor(client.response().headerLines, "Content-Type");
-    if (contentType.find(kJsonContentType) != std::string::npos) handOffJsonBody(outcome.data, view);
+    if (!outcome.cancelled && contentType.find(kJsonContentType) != std::string::npos)
+        handOffJsonBody(outcome.data, view);
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                        : kFailurePrefix + outcome.errorMessage);

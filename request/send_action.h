@@ -2,10 +2,12 @@
 
 #include "entry_list.h"
 #include "entry_selection.h"
+#include "exchange_settings.h"
 #include "request_body.h"
 
 #include <string>
 
+class ExchangeObserver;
 class SendView;
 
 // What the Send reads from the window at the moment of the click.
@@ -21,5 +23,8 @@ struct SendForm {
 
 // One Send: exactly one exchange (or a refusal), its effects shown through `view`.
 // Failures of the exchange end in the outcome message; only a failure of the
-// JSON hand-off leaves this function.
-void runSend(const SendForm& form, SendView& view);
+// JSON hand-off leaves this function. `observer` (may be null) follows the exchange and may
+// cancel it: the header rows and body bytes that had arrived are then shown, no JSON tree
+// is built, and the outcome message says how much of the body came.
+void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer = nullptr,
+             const ExchangeSettings& settings = {});

@@ -1,7 +1,10 @@
 #include "tcp_stream.h"
 
 #include "errors.h"
+#include "exchange_watch.h"
+#include "host_resolution.h"
 #include "message_format.h"
+#include "program_limits.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -30,6 +33,8 @@ constexpr std::string_view kWriteSilence = "Timeout writing data to socket";
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
+} // namespace
+
 // A dotted address resolves to itself; any other name asks the system resolver, IPv4 only.
 std::uint32_t resolveIPv4(const std::string& host) {
     addrinfo hints{};
@@ -44,23 +49,29 @@ std::uint32_t resolveIPv4(const std::string& host) {
     return address;
 }
 
-// poll() with a timeout that may exceed what an int holds; EINTR resumes the wait.
-int pollFor(int socket, short events, milliseconds timeout) {
+namespace {
+
+// poll() in ticks, each followed by a checkpoint of the watch (which may cancel), with a timeout
+// that may exceed what an int holds; EINTR resumes the wait.
+int pollFor(int socket, short events, milliseconds timeout, ExchangeWatch& watch) {
     const auto deadline = TcpStream::Clock::now() + timeout;
     for (;;) {
         const auto left = duration_cast<milliseconds>(deadline - TcpStream::Clock::now()).count();
         pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, int(std::clamp<long long>(left, 0, 1 << 30)));
-        if (ready >= 0 || errno != EINTR) return ready;
+        const int ready =
+            ::poll(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return ready;
+        if (ready == 0 && TcpStream::Clock::now() >= deadline) return 0;
+        watch.checkpoint();
     }
 }
 
 } // namespace
 
-TcpStream::TcpStream(const std::string& host, std::uint16_t port, std::string peerName,
-                     const WaitLimits& limits)
-    : m_peerName(std::move(peerName)), m_limits(limits) {
-    connectTo(resolveIPv4(host), port);
+TcpStream::TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName,
+                     const WaitLimits& limits, ExchangeWatch& watch)
+    : m_peerName(std::move(peerName)), m_limits(limits), m_watch(watch) {
+    connectTo(address, port);
 }
 
 TcpStream::~TcpStream() {
@@ -79,7 +90,7 @@ void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
     peer.sin_addr.s_addr = address;
     if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         if (errno != EINPROGRESS) throw failed();
-        const int ready = pollFor(m_socket, POLLOUT, m_limits.connect);
+        const int ready = pollFor(m_socket, POLLOUT, m_limits.connect, m_watch);
         if (ready == 0)
             throw QuovixError(ErrorKind::ESocketError, formatMessage(kConnectTimedOut, {m_peerName}));
         int error = 0;
@@ -125,14 +136,14 @@ void TcpStream::waitToRead() {
     const auto windowLeft = duration_cast<milliseconds>(*m_windowStart + m_limits.slowAnswerWindow - now);
     const bool windowFirst = windowLeft < m_limits.silence;
     const int ready =
-        pollFor(m_socket, POLLIN, std::max(milliseconds(0), std::min(windowLeft, m_limits.silence)));
+        pollFor(m_socket, POLLIN, std::max(milliseconds(0), std::min(windowLeft, m_limits.silence)), m_watch);
     if (ready > 0) return;
     if (ready < 0) throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
     throw QuovixError(ErrorKind::EHTTPClient, std::string(windowFirst ? kReadTooSlow : kReadSilence));
 }
 
 void TcpStream::waitToWrite() {
-    const int ready = pollFor(m_socket, POLLOUT, m_limits.silence);
+    const int ready = pollFor(m_socket, POLLOUT, m_limits.silence, m_watch);
     if (ready > 0) return;
     if (ready < 0) throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
     throw QuovixError(ErrorKind::EWriteError, std::string(kWriteSilence));
@@ -140,7 +151,7 @@ void TcpStream::waitToWrite() {
 
 bool TcpStream::waitUntil(short events, Clock::time_point deadline) {
     const auto left = duration_cast<milliseconds>(deadline - Clock::now());
-    return pollFor(m_socket, events, std::max(milliseconds(0), left)) > 0;
+    return pollFor(m_socket, events, std::max(milliseconds(0), left), m_watch) > 0;
 }
 
 void TcpStream::noteReceived(std::size_t size) {

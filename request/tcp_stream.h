@@ -8,15 +8,19 @@
 #include <optional>
 #include <string>
 
+class ExchangeWatch;
+
 // A TCP connection to an IPv4 peer: the only place with socket calls. Every wait is
-// bounded by the WaitLimits; running out of one is a failure with its own message.
+// bounded by the WaitLimits; running out of one is a failure with its own message. Every wait
+// checks in with the exchange's watch each tick, so a cancel ends it at once.
 class TcpStream : public ByteStream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Resolves `host` (IPv4, first address) and connects within limits.connect.
+    // Connects to `address` (IPv4, network byte order) within limits.connect.
     // `peerName` ("host:port") names the peer in failure messages.
-    TcpStream(const std::string& host, std::uint16_t port, std::string peerName, const WaitLimits& limits);
+    TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName, const WaitLimits& limits,
+              ExchangeWatch& watch);
     ~TcpStream() override;
     TcpStream(const TcpStream&) = delete;
     TcpStream& operator=(const TcpStream&) = delete;
@@ -42,6 +46,7 @@ private:
     int m_socket = -1;
     std::string m_peerName;
     WaitLimits m_limits;
+    ExchangeWatch& m_watch;
     std::optional<Clock::time_point> m_windowStart; // from the first wait for the answer
     std::size_t m_windowBytes = 0;
 };

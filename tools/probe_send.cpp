@@ -7,11 +7,13 @@
 #include "body_file.h"
 #include "entry_list.h"
 #include "errors.h"
+#include "exchange_progress.h"
 #include "raw_text_document.h"
 #include "send_action.h"
 #include "send_view.h"
 #include "text_lines.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -41,6 +43,27 @@ private:
     }
 };
 
+// --progress prints the window's progress text when the window would renew it; --cancel-after
+// cancels as Escape would.
+class ProbeObserver : public ExchangeObserver {
+public:
+    ProbeObserver(std::optional<std::chrono::milliseconds> cancelAfter, bool printProgress)
+        : m_start(std::chrono::steady_clock::now()), m_cancelAfter(cancelAfter),
+          m_printProgress(printProgress) {}
+
+    bool proceed(const ExchangeProgress& progress) override {
+        if (m_printProgress && m_pacer.due(progress.elapsed))
+            std::cout << "progress: " << escapeProbeField(describeProgress(progress)) << std::endl;
+        return !m_cancelAfter || std::chrono::steady_clock::now() - m_start < *m_cancelAfter;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::optional<std::chrono::milliseconds> m_cancelAfter;
+    bool m_printProgress;
+    ProgressPacer m_pacer;
+};
+
 struct ProbeForm {
     std::string method = "GET";
     std::string url;
@@ -50,6 +73,8 @@ struct ProbeForm {
     TickStates queryTicks;
     EntryList headers;
     TickStates headerTicks;
+    std::optional<std::chrono::milliseconds> cancelAfter;
+    bool progress = false;
 };
 
 std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
@@ -62,6 +87,13 @@ std::optional<ProbeForm> parseArguments(const std::vector<std::string>& args) {
             form.method = args[++i];
         } else if (arg == "--body" && remaining >= 1) {
             form.body = args[++i];
+        } else if (arg == "--cancel-after" && remaining >= 1) {
+            const std::string& ms = args[++i];
+            if (ms.empty() || ms.size() > 12 || ms.find_first_not_of("0123456789") != std::string::npos)
+                return std::nullopt;
+            form.cancelAfter = std::chrono::milliseconds(std::stoll(ms));
+        } else if (arg == "--progress") {
+            form.progress = true;
         } else if (arg == "--body-file" && remaining >= 1) {
             form.bodyFile = args[++i];
         } else if ((arg == "--query" || arg == "--query-off") && remaining >= 2) {
@@ -103,15 +135,17 @@ int runSendProbe(const std::vector<std::string>& args) {
     const std::optional<ProbeForm> parsed = parseArguments(args);
     if (!parsed) {
         std::fprintf(stderr, "usage: quovix-probe send [--method M] [--query K V] [--query-off K V] "
-                             "[--header N V] [--header-off N V] [--body TEXT] [--body-file FILE] URL\n");
+                             "[--header N V] [--header-off N V] [--body TEXT] [--body-file FILE] "
+                             "[--cancel-after MS] [--progress] URL\n");
         return 2;
     }
     const ProbeForm& form = *parsed;
     PrintingView view;
     try {
+        ProbeObserver observer(form.cancelAfter, form.progress);
         runSend({form.url, form.method, requestBodyOf(bodyEditor(form)), form.queries, form.queryTicks,
                  form.headers, form.headerTicks},
-                view);
+                view, &observer);
     } catch (const std::exception& error) {
         std::cout << "error: " << escapeProbeField(messageWithFullStop(error.what())) << '\n';
         return 1;

@@ -30,17 +30,17 @@ TEST(KeyValueGrid, StartsWithTitlesAndOneEmptyRow) {
     EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width()) << "values fill the rest";
 }
 
-TEST(KeyValueGrid, AppendedRowsFillTheEmptyRowThenFollowInOrder) {
+TEST(KeyValueGrid, AppendedRowsFillThePlaceholderRowThenFollowInOrder) {
     KeyValueGrid grid(nullptr);
     const struct {
         const char* name;
         QString key, value;
         Rows rows;
     } steps[] = {
-        {"first row fills the empty row", "Date", " Mon", {{"Date", " Mon"}}},
-        {"an empty pair shows as the last row", "", "", {{"Date", " Mon"}, {"", ""}}},
-        {"and the next row fills it", "Server", " x", {{"Date", " Mon"}, {"Server", " x"}}},
-        {"an empty key with a value is no empty row", "", " v", {{"Date", " Mon"}, {"Server", " x"}, {"", " v"}}},
+        {"first row fills the placeholder row", "Date", " Mon", {{"Date", " Mon"}}},
+        {"an empty pair is a row of its own", "", "", {{"Date", " Mon"}, {"", ""}}},
+        {"which the next row follows", "Server", " x", {{"Date", " Mon"}, {"", ""}, {"Server", " x"}}},
+        {"an empty key with a value", "", " v", {{"Date", " Mon"}, {"", ""}, {"Server", " x"}, {"", " v"}}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -49,8 +49,26 @@ TEST(KeyValueGrid, AppendedRowsFillTheEmptyRowThenFollowInOrder) {
     }
     grid.clearRows();
     EXPECT_EQ(rowsOf(grid), (Rows{{"", ""}}));
+    grid.appendRow("", "");
     grid.appendRow("A", "1");
-    EXPECT_EQ(rowsOf(grid), (Rows{{"A", "1"}}));
+    EXPECT_EQ(rowsOf(grid), (Rows{{"", ""}, {"A", "1"}})) << "an empty first row is kept too";
+}
+
+TEST(KeyValueGrid, AKeyTooWideIsCutOnOneLineWithTheWholeKeyInItsTooltip) {
+    KeyValueGrid grid(nullptr);
+    grid.resize(512, 192);
+    grid.show();
+    const QString longKey = "Access-Control-Allow-Credentials";
+    grid.appendRow("Age", " 1");
+    grid.appendRow(longKey, " true");
+    EXPECT_FALSE(grid.wordWrap());
+    EXPECT_EQ(grid.textElideMode(), Qt::ElideRight);
+    EXPECT_EQ(grid.columnWidth(0), 64) << "the key column keeps its width";
+    EXPECT_EQ(grid.rowHeight(1), grid.rowHeight(0)) << "one line per row";
+    EXPECT_EQ(grid.item(1, 0)->data(Qt::ToolTipRole).toString(), longKey);
+    EXPECT_FALSE(grid.item(0, 0)->data(Qt::ToolTipRole).isValid()) << "a key that fits needs no tooltip";
+    grid.setColumnWidth(0, 400);
+    EXPECT_FALSE(grid.item(1, 0)->data(Qt::ToolTipRole).isValid()) << "widened by the user, it fits";
 }
 
 TEST(KeyValueGrid, KeysAreReadOnlyValuesEditable) {

@@ -86,3 +86,11 @@ TEST_F(SendButton, OtherMethodShowsTheMessageBoxAndEmptiesTheViews) {
     EXPECT_TRUE(form.RawResponseMemo->isEmpty());
     EXPECT_EQ(gridRows(*form.HeaderResValueEditor), (QStringList{"|"}));
 }
+
+TEST_F(SendButton, EveryHeaderLineHasARowOfItsOwn) {
+    ScriptedServer server(
+        "HTTP/1.1 200 OK\r\nNoColon\r\nX-A: 1\r\nAlso no colon\r\nContent-Length: 0\r\n\r\n");
+    form.RequestURLEdit->setText(QString::fromStdString(server.url()));
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+    EXPECT_EQ(gridRows(*form.HeaderResValueEditor), (QStringList{"|", "X-A| 1", "|", "Content-Length| 0"}));
+}

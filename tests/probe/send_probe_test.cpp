@@ -2,10 +2,13 @@
 #include "probe_run.h"
 #include "scratch_dir.h"
 #include "scripted_server.h"
+#include "stalled_exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 TEST(SendProbe, PrintsEveryEffectInOrderWithEscapedFields) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
@@ -66,4 +69,57 @@ TEST(SendProbe, RefusedMethodShowsTheMessageBox) {
     EXPECT_EQ(run.out, "msgbox: Method PUT  not yet supported\n"
                        "status: Request Unsuccessful Error : Request method not yet supported\n");
     EXPECT_EQ(run.exitCode, 0);
+}
+
+// The window's name server cannot be replaced from outside the probe; every other phase is cancelled here.
+TEST(SendProbe, CancelAfterEndsTheSendInEveryPhase) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const ExchangePhase phases[] = {ExchangePhase::Connecting,  ExchangePhase::TlsHandshake,
+                                    ExchangePhase::Sending,     ExchangePhase::Waiting,
+                                    ExchangePhase::ReadingHead, ExchangePhase::ReadingBody};
+    ScratchDir dir;
+    for (const ExchangePhase phase : phases) {
+        SCOPED_TRACE(describeProgress({phase}));
+        StalledExchange stalled(phase);
+        std::vector<std::string> arguments{"send", "--cancel-after", "400", "--method", stalled.method()};
+        if (!stalled.body().empty()) {
+            std::ofstream(dir / "body", std::ios::binary) << stalled.body();
+            arguments.insert(arguments.end(), {"--body-file", (dir / "body").string()});
+        }
+        arguments.push_back(stalled.url());
+        const ProbeRun run = runProbe(arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        const std::string sending =
+            "status: Sending " + stalled.method() + " Request to " + stalled.url() + " ...\n";
+        ASSERT_EQ(run.out.substr(0, sending.size()), sending);
+        const std::string rest = run.out.substr(sending.size());
+        const std::string cancelled = "status: Request Unsuccessful Error : Cancelled by the user; ";
+        if (phase != ExchangePhase::ReadingBody) {
+            const std::string header = phase == ExchangePhase::ReadingHead ? "grid: X-First\t 1\n" : "";
+            EXPECT_EQ(rest, header + cancelled + "0 bytes of the body had arrived.\n");
+            continue;
+        }
+        // A chunk every 100 ms: a few of them came, each shown as a raw line, and no tree.
+        const std::string head = "grid: Content-Type\t application/json\ngrid: Transfer-Encoding\t chunked\n";
+        EXPECT_EQ(rest.substr(0, head.size()), head);
+        std::string raw;
+        std::size_t lines = 0;
+        for (; rest.compare(head.size() + raw.size(), 12, "raw: data: x") == 0; ++lines)
+            raw += "raw: data: x\n";
+        EXPECT_GE(lines, 2u);
+        EXPECT_EQ(rest.substr(head.size() + raw.size()),
+                  cancelled + std::to_string(lines * 8) + " bytes of the body had arrived.\n");
+    }
+}
+
+TEST(SendProbe, ProgressPrintsTheWindowsProgressTextAmongTheEffects) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    StalledExchange stalled(ExchangePhase::ReadingBody);
+    const ProbeRun run = runProbe({"send", "--progress", "--cancel-after", "1200", stalled.url()});
+    const auto first = run.out.find("\nprogress: ");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    const std::string line = run.out.substr(first + 1, run.out.find('\n', first + 1) - first - 1);
+    EXPECT_EQ(line.rfind("progress: Receiving the body: ", 0), 0u) << line;
+    EXPECT_NE(line.find(" \xC2\xB7 0:00 \xC2\xB7 Escape cancels"), std::string::npos) << line;
+    EXPECT_LT(first, run.out.find("\ngrid: ")) << "progress comes while the Send runs, before its effects";
 }

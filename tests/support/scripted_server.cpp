@@ -76,6 +76,11 @@ void ScriptedServer::serve(std::vector<Step> script) {
                 if (::send(m_connection, &byte, 1, MSG_NOSIGNAL) != 1 || !sleepUnlessStopped(step.interval))
                     return;
             break;
+        case Step::Kind::Stream:
+            while (::send(m_connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) > 0 &&
+                   sleepUnlessStopped(step.interval)) {
+            }
+            return;
         case Step::Kind::Pause:
             if (!sleepUnlessStopped(step.interval)) return;
             break;

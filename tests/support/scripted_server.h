@@ -13,9 +13,10 @@
 class ScriptedServer {
 public:
     struct Step {
-        enum class Kind { AwaitRequest, Send, Pause, Hold, Close } kind;
-        std::string bytes;                    // Send
-        std::chrono::milliseconds interval{}; // Send: between single bytes (0: all at once); Pause: length
+        enum class Kind { AwaitRequest, Send, Pause, Hold, Close, Stream } kind;
+        std::string bytes;                    // Send, Stream
+        std::chrono::milliseconds interval{}; // Send: between single bytes (0: all at once); Pause: length;
+                                              // Stream: between repeats
     };
     // Reads until a whole request has arrived: the head and as many bytes as its Content-Length says.
     static Step awaitRequest() { return {Step::Kind::AwaitRequest, {}, {}}; }
@@ -25,6 +26,10 @@ public:
         return {Step::Kind::Send, std::move(bytes), interval};
     }
     static Step pause(std::chrono::milliseconds length) { return {Step::Kind::Pause, {}, length}; }
+    // Sends `bytes` again and again, `interval` apart, until the client closes (a streaming endpoint).
+    static Step stream(std::string bytes, std::chrono::milliseconds interval) {
+        return {Step::Kind::Stream, std::move(bytes), interval};
+    }
     // Says nothing more and keeps the connection open until the client closes it.
     static Step hold() { return {Step::Kind::Hold, {}, {}}; }
     // Closes the connection at once, unread bytes and all (the client sees a reset).

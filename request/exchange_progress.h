@@ -1,0 +1,47 @@
+#pragma once
+
+#include "program_limits.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+// How far one exchange has come, as the client reports it while it runs.
+enum class ExchangePhase {
+    Resolving,
+    Connecting,
+    TlsHandshake,
+    Sending,
+    Waiting, // for the first byte of the answer
+    ReadingHead,
+    ReadingBody,
+};
+
+struct ExchangeProgress {
+    ExchangePhase phase = ExchangePhase::Resolving;
+    std::chrono::steady_clock::duration elapsed{}; // since the exchange began
+    std::int64_t bytesReceived = 0;                // everything read from the connection
+    std::int64_t bodyBytes = 0;                    // body bytes kept so far
+};
+
+// Whoever waits on an exchange: told how it goes several times a second (at least every
+// limits::kProgressTick while the exchange waits, and after every block it receives), and
+// asked each time whether to go on. Returning false cancels the exchange.
+class ExchangeObserver {
+public:
+    virtual ~ExchangeObserver() = default;
+    virtual bool proceed(const ExchangeProgress& progress) = 0;
+};
+
+// The progress as one line for the user: phase or bytes, rate, elapsed time and how to cancel.
+std::string describeProgress(const ExchangeProgress& progress);
+
+// When a progress text is due: the first once an exchange has run for
+// limits::kProgressDelay, then one every limits::kProgressInterval. Shorter exchanges show none.
+class ProgressPacer {
+public:
+    bool due(std::chrono::steady_clock::duration elapsed);
+
+private:
+    std::chrono::steady_clock::duration m_next = limits::kProgressDelay;
+};

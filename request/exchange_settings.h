@@ -1,0 +1,16 @@
+#pragma once
+
+#include "host_resolution.h"
+#include "response_ceiling.h"
+#include "wait_limits.h"
+
+#include <cstdint>
+
+// Everything about one exchange that is not part of the request. The program uses the
+// defaults; tests shorten the waits, lower the ceiling or stand in for a slow name server.
+struct ExchangeSettings {
+    WaitLimits waits;
+    // The most the answer's head and body may take together, in bytes.
+    std::int64_t responseCeiling = defaultResponseCeiling();
+    HostResolver resolveHost = resolveIPv4;
+};
