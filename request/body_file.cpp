@@ -1,8 +1,8 @@
 #include "body_file.h"
 
 #include "errors.h"
+#include "platform/shared_read.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -84,11 +84,7 @@ QString decodeBodyFileText(const QByteArray& bytes) {
 }
 
 QString readBodyFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
-    return decodeBodyFileText(bytes);
+    const std::optional<QByteArray> bytes = readFileDenyingWrites(path);
+    if (!bytes) throw QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
+    return decodeBodyFileText(*bytes);
 }

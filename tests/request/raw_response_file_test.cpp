@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +25,7 @@ std::function<bool(QIODevice&)> writing(std::string content) {
 
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+#ifndef _WIN32
 // Runs `save` in a child process whose file-size limit is `limitBytes`, the way a
 // full disk behaves, and returns the failure's message the child saw.
 std::string saveInChildWithSizeLimit(rlim_t limitBytes, const std::function<void()>& save) {
@@ -52,6 +55,7 @@ std::string saveInChildWithSizeLimit(rlim_t limitBytes, const std::function<void
     ::waitpid(child, &status, 0);
     return message;
 }
+#endif
 } // namespace
 
 TEST(RawResponseFile, WritesAndOverwritesWithoutAsking) {
@@ -76,6 +80,9 @@ TEST(RawResponseFile, MissingFolderCannotBeCreated) {
 }
 
 TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is simulated with a file-size limit, which Windows does not have";
+#else
     ScratchDir dir;
     const auto path = dir / "response.txt";
     saveRawResponseFile(qPath(path), writing("previous\r\n"));
@@ -84,6 +91,7 @@ TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
     EXPECT_EQ(message, "EWriteError: Stream write error");
     EXPECT_EQ(readFileBytes(path), "previous\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
+#endif
 }
 
 TEST(RawResponseFile, FailedContentWriteIsAStreamWriteError) {

@@ -1,0 +1,11 @@
+#include "shared_read.h"
+
+#include <QFile>
+
+std::optional<QByteArray> readFileDenyingWrites(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
