@@ -28,7 +28,8 @@ std::uint32_t resolveIPv4(const std::string& host) {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const bool usable = host.find('\0') == std::string::npos;
+    // Windows resolves an empty name to the machine's own addresses; here it is no name at all.
+    const bool usable = !host.empty() && host.find('\0') == std::string::npos;
     if (!usable || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
         throw QuovixError(ErrorKind::ESocketError, formatMessage(kResolutionFailed, {host}));
     const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;

@@ -52,7 +52,6 @@ void TlsStream::release() {
 }
 
 void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
-    const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
     const auto failed = [this] {
         return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_tcp.peerName()}));
     };
@@ -74,6 +73,8 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
                           m_library.sslControl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                                                const_cast<char*>(host.c_str())) == 1;
     if (!checkSet) throw failed();
+    // The limit is on the peer: reading the system's roots (slow on Windows) does not count.
+    const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
     for (;;) {
         m_library.clearErrors();
         const int result = m_library.sslConnect(m_ssl);

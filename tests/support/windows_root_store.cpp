@@ -26,10 +26,13 @@ WindowsRootStoreEntry::WindowsRootStoreEntry(const std::filesystem::path& pemFil
                                             CERT_STORE_ADD_REPLACE_EXISTING, &added))
         throw std::runtime_error("cannot add the root to the user's store");
     m_certificate = added;
+    // Other openings of the store, such as the program's, see the change once it is committed.
+    ::CertControlStore(m_store, 0, CERT_STORE_CTRL_COMMIT, nullptr);
 }
 
 WindowsRootStoreEntry::~WindowsRootStoreEntry() {
     ::CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(m_certificate));
+    ::CertControlStore(m_store, 0, CERT_STORE_CTRL_COMMIT, nullptr);
     ::CertCloseStore(m_store, 0);
 }
 
