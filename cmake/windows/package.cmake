@@ -30,17 +30,19 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME quovix.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# A 64-bit installer for a 64-bit program: it installs into "Program Files", not "(x86)".
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)
 
 add_custom_target(windows-zip
     COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -C $<CONFIG>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Packing ${CPACK_PACKAGE_FILE_NAME}.zip"
+    COMMENT "Packing the Windows zip"
     VERBATIM)
 add_custom_target(windows-installer
     COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS -C $<CONFIG>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Making the installer ${CPACK_PACKAGE_FILE_NAME}.exe"
+    COMMENT "Making the Windows installer"
     VERBATIM)
 add_dependencies(windows-zip quovix)
 add_dependencies(windows-installer quovix)
