@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quovix for 64-bit Windows with MinGW-w64 and runs the whole test suite under Wine
-# through CTest, in build-windows/ (with a Wine prefix of its own there).
+# through CTest, in build-windows/ (with a Wine prefix of its own there); then checks that the
+# zip a Windows user downloads starts on a fresh Wine prefix (check-windows-zip.sh).
 #
 # The Windows SDK (Qt and OpenSSL built for Windows), first found wins:
 #   1. QUOVIX_WIN_SDK=<prefix>;
@@ -35,5 +36,8 @@ trap 'WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 # two at a time.
 "$build/wine-run.sh" cmd /c exit 0
 cmake --build "$build"
-cd "$build"
-ctest --output-on-failure --timeout 120 -j2
+status=0
+(cd "$build" && ctest --output-on-failure --timeout 120 -j2) || status=$?
+cmake --build "$build" --target windows-zip >/dev/null
+"$root/scripts/check-windows-zip.sh" "$build" || status=1
+exit $status
