@@ -13,7 +13,8 @@ ProbeRun runProbe(const std::vector<std::string>& arguments) {
     const char* probe = std::getenv("QUOVIX_PROBE");
     if (probe == nullptr) return run;
     QStringList qArguments;
-    for (const std::string& argument : arguments) qArguments << QString::fromStdString(argument);
+    for (const std::string& argument : arguments)
+        qArguments << QString::fromStdString(argument);
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QString::fromLocal8Bit(probe), qArguments, QIODevice::ReadOnly);
