@@ -1,11 +1,11 @@
 #include "first_paint_exit.h"
 
+#include "platform/process_memory.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,12 +28,10 @@ public:
 private:
     void report() {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "first-paint-us=%lld maxrss-kb=%ld\n",
             static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-            usage.ru_maxrss);
+            peakResidentKilobytes());
         std::fflush(stdout);
         QCoreApplication::quit();
     }

@@ -10,15 +10,22 @@ namespace {
 const char kNoDisplayMessage[] =
     "Quovix needs a graphical display, and none is set (DISPLAY and WAYLAND_DISPLAY are empty).\n";
 
+// Without a display Qt's platform plugin aborts with a long message; say it in one line instead.
+#ifdef _WIN32
+// A Windows desktop session always has one.
+bool hasDisplay() {
+    return true;
+}
+#else
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
 
-// Without a display Qt's platform plugin aborts with a long message; say it in one line instead.
 bool hasDisplay() {
     return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
+#endif
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,10 +1,7 @@
 #include "body_buffer.h"
 
+#include "platform/memory_pages.h"
 #include "program_limits.h"
-
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,18 +9,10 @@
 
 namespace {
 
-// Blocks this large are mappings of their own (glibc maps every block from 32 MiB on), and the
-// advice covers the whole mapping, from the page holding the block's start to the end of its
-// usable size: a mapping split by partial advice can no longer be grown in place by realloc,
-// which then copies the whole block. A failure just leaves 4 KiB pages.
-void adviseHugePages(QByteArray& bytes) {
-    if (bytes.capacity() < limits::kHugePageBufferSize) return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    void* block = bytes.data_ptr().d_ptr();
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const auto begin = start & ~(page - 1);
-    const auto end = (start + ::malloc_usable_size(block) + page - 1) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+// Big buffers fill several times faster on huge pages.
+void adviseHugePagesIfBig(QByteArray& bytes) {
+    if (bytes.capacity() >= limits::kHugePageBufferSize)
+        adviseHugePagesForHeapBlock(bytes.data_ptr().d_ptr());
 }
 
 } // namespace
@@ -57,5 +46,5 @@ void BodyBuffer::commit(std::size_t received) {
 
 void BodyBuffer::reserveTotal(std::int64_t capacity) {
     m_bytes.reserve(capacity);
-    adviseHugePages(m_bytes);
+    adviseHugePagesIfBig(m_bytes);
 }

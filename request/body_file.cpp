@@ -2,8 +2,8 @@
 
 #include "body_buffer.h"
 #include "errors.h"
+#include "platform/shared_read.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -96,8 +96,8 @@ QByteArray bodyFileText(QByteArray bytes) {
 }
 
 QByteArray readBodyFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw unableToOpen(path);
+    QFile file;
+    if (!openDenyingWrites(file, path)) throw unableToOpen(path);
     QByteArray bytes;
     BodyBuffer buffer(bytes);
     // One byte more than the file holds, so that the read which finds its end needs no more room.

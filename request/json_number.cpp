@@ -1,12 +1,12 @@
 #include "json_number.h"
 
+#include "platform/c_locale_number.h"
+
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -40,8 +40,7 @@ std::optional<JsonValue> convertInteger(std::string_view text) {
 // from_chars reports both overflow and underflow as out of range; the C library tells them
 // apart (and gives the rounded tiny value), read in the C locale whatever the user's locale is.
 std::optional<double> convertOutOfRange(const std::string& text) {
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
-    const double value = ::strtod_l(text.c_str(), nullptr, cLocale);
+    const double value = strtodInCLocale(text.c_str());
     if (std::isinf(value)) return std::nullopt;
     return value;
 }

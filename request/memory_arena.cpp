@@ -1,14 +1,12 @@
 #include "memory_arena.h"
 
+#include "platform/memory_pages.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -44,7 +42,7 @@ MemoryArena::~MemoryArena() {
 
 void MemoryArena::release() {
     for (void* block : m_blocks)
-        std::free(block);
+        freeAlignedBlock(block);
     m_blocks.clear();
 }
 
@@ -74,12 +72,10 @@ void* MemoryArena::allocateBlock(std::size_t bytes) {
     void* block = nullptr;
     if (bytes >= kHugePageSize) {
         const std::size_t rounded = (bytes + kHugePageSize - 1) & ~(kHugePageSize - 1);
-        block = std::aligned_alloc(kHugePageSize, rounded);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (block) ::madvise(block, rounded, MADV_HUGEPAGE);
-#endif
+        block = allocateAlignedBlock(kHugePageSize, rounded);
+        if (block) adviseHugePages(block, rounded);
     } else {
-        block = std::malloc(bytes);
+        block = allocateAlignedBlock(alignof(std::max_align_t), bytes);
     }
     if (!block) throw std::bad_alloc();
     m_blocks.push_back(block);

@@ -6,17 +6,9 @@
 #include "message_format.h"
 #include "program_limits.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/socket_api.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -37,11 +29,13 @@ using std::chrono::milliseconds;
 
 // A dotted address resolves to itself; any other name asks the system resolver, IPv4 only.
 std::uint32_t resolveIPv4(const std::string& host) {
+    sockets::startUp();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const bool usable = host.find('\0') == std::string::npos;
+    // Windows resolves an empty name to the machine's own addresses; here it is no name at all.
+    const bool usable = !host.empty() && host.find('\0') == std::string::npos;
     if (!usable || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
         throw QuovixError(ErrorKind::ESocketError, formatMessage(kResolutionFailed, {host}));
     const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
@@ -52,15 +46,15 @@ std::uint32_t resolveIPv4(const std::string& host) {
 namespace {
 
 // poll() in ticks, each followed by a checkpoint of the watch (which may cancel), with a timeout
-// that may exceed what an int holds; EINTR resumes the wait.
-int pollFor(int socket, short events, milliseconds timeout, ExchangeWatch& watch) {
+// that may exceed what an int holds; a signal resumes the wait.
+int pollFor(SocketHandle socket, short events, milliseconds timeout, ExchangeWatch& watch) {
     const auto deadline = TcpStream::Clock::now() + timeout;
     for (;;) {
         const auto left = duration_cast<milliseconds>(deadline - TcpStream::Clock::now()).count();
-        pollfd entry{socket, events, 0};
+        SocketPollEntry entry{socket, events, 0};
         const int ready =
-            ::poll(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return ready;
+            sockets::pollSockets(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
+        if (ready > 0 || (ready < 0 && sockets::lastFailure() != sockets::Failure::Interrupted)) return ready;
         if (ready == 0 && TcpStream::Clock::now() >= deadline) return 0;
         watch.checkpoint();
     }
@@ -75,57 +69,59 @@ TcpStream::TcpStream(std::uint32_t address, std::uint16_t port, std::string peer
 }
 
 TcpStream::~TcpStream() {
-    if (m_socket >= 0) ::close(m_socket);
+    if (m_socket != kNoSocket) sockets::closeSocket(m_socket);
 }
 
 void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
     const auto failed = [this] {
         return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_peerName}));
     };
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_socket < 0) throw failed();
+    m_socket = sockets::openTcp(true);
+    if (m_socket == kNoSocket) throw failed();
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     peer.sin_addr.s_addr = address;
     if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-        if (errno != EINPROGRESS) throw failed();
+        if (sockets::lastFailure() != sockets::Failure::Pending) throw failed();
         const int ready = pollFor(m_socket, POLLOUT, m_limits.connect, m_watch);
         if (ready == 0)
             throw QuovixError(ErrorKind::ESocketError, formatMessage(kConnectTimedOut, {m_peerName}));
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (ready < 0 || ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-            throw failed();
+        // The connect's outcome is read back rather than taken from poll(): some systems do
+        // not flag a refused non-blocking connect as ready.
+        if (ready < 0 || sockets::connectError(m_socket) != 0) throw failed();
     }
     // The head and the body go out as two writes; without this the body could wait for
     // the peer's delayed acknowledgement of the head.
-    const int on = 1;
-    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockets::setNoDelay(m_socket);
 }
 
 std::size_t TcpStream::readSome(char* data, std::size_t size) {
     for (;;) {
-        const ssize_t received = ::recv(m_socket, data, size, 0);
+        const std::ptrdiff_t received = sockets::receiveSome(m_socket, data, size);
         if (received >= 0) {
             noteReceived(std::size_t(received));
             return std::size_t(received);
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        const sockets::Failure failure = sockets::lastFailure();
+        if (failure == sockets::Failure::Pending)
             waitToRead();
-        else if (errno != EINTR)
+        else if (failure != sockets::Failure::Interrupted)
             throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
     }
 }
 
 void TcpStream::writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent >= 0)
+        const std::ptrdiff_t sent = sockets::sendSome(m_socket, bytes.data(), bytes.size());
+        if (sent >= 0) {
             bytes.remove_prefix(std::size_t(sent));
-        else if (errno == EAGAIN || errno == EWOULDBLOCK)
+            continue;
+        }
+        const sockets::Failure failure = sockets::lastFailure();
+        if (failure == sockets::Failure::Pending)
             waitToWrite();
-        else if (errno != EINTR)
+        else if (failure != sockets::Failure::Interrupted)
             throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
     }
 }
@@ -149,8 +145,9 @@ void TcpStream::waitToWrite() {
     throw QuovixError(ErrorKind::EWriteError, std::string(kWriteSilence));
 }
 
-bool TcpStream::waitUntil(short events, Clock::time_point deadline) {
+bool TcpStream::waitUntil(Direction direction, Clock::time_point deadline) {
     const auto left = duration_cast<milliseconds>(deadline - Clock::now());
+    const short events = direction == Direction::Read ? POLLIN : POLLOUT;
     return pollFor(m_socket, events, std::max(milliseconds(0), left), m_watch) > 0;
 }
 

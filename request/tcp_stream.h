@@ -1,6 +1,7 @@
 #pragma once
 
 #include "byte_stream.h"
+#include "platform/socket_handle.h"
 #include "wait_limits.h"
 
 #include <chrono>
@@ -29,21 +30,22 @@ public:
     void writeAll(std::string_view bytes) override;
 
     // For a TLS layer on top, which reads and writes the socket itself.
-    int socket() const { return m_socket; }
+    SocketHandle socket() const { return m_socket; }
     const std::string& peerName() const { return m_peerName; }
     // Waits until the socket is readable (writable): at most the silence limit, and for reading
     // not past the end of the slow-answer window. Throws when the wait runs out.
     void waitToRead();
     void waitToWrite();
-    // Waits for `events` (poll flags) until `deadline`; false when it passes first.
-    bool waitUntil(short events, Clock::time_point deadline);
+    enum class Direction { Read, Write };
+    // Waits until the socket is ready for `direction` or `deadline` passes; false when it passes first.
+    bool waitUntil(Direction direction, Clock::time_point deadline);
     // Answer bytes received, counted against the slow-answer window.
     void noteReceived(std::size_t size);
 
 private:
     void connectTo(std::uint32_t address, std::uint16_t port);
 
-    int m_socket = -1;
+    SocketHandle m_socket = kNoSocket;
     std::string m_peerName;
     WaitLimits m_limits;
     ExchangeWatch& m_watch;

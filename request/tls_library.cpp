@@ -1,8 +1,8 @@
 #include "tls_library.h"
 
 #include "errors.h"
-
-#include <dlfcn.h>
+#include "platform/shared_library.h"
+#include "platform/tls_platform.h"
 
 #include <optional>
 
@@ -11,8 +11,7 @@ namespace {
 constexpr std::string_view kCannotLoad = "Could not initialize OpenSSL library";
 
 struct LoaderState {
-    std::string sslFile = "libssl.so.3";
-    std::string cryptoFile = "libcrypto.so.3";
+    TlsLibraryFiles files = defaultTlsLibraryFiles();
     std::optional<TlsLibrary> loaded;
 };
 
@@ -33,7 +32,7 @@ public:
 
 private:
     template <typename Function> void find(void* library, Function& slot, const char* name) {
-        slot = reinterpret_cast<Function>(::dlsym(library, name));
+        slot = reinterpret_cast<Function>(shared_library::symbol(library, name));
         m_complete = m_complete && slot != nullptr;
     }
 
@@ -64,6 +63,10 @@ std::optional<TlsLibrary> resolveSymbols(void* ssl, void* crypto) {
     finder.fromCrypto(library.verifyHostName, "X509_VERIFY_PARAM_set1_host");
     finder.fromCrypto(library.verifyIpAddress, "X509_VERIFY_PARAM_set1_ip_asc");
     finder.fromCrypto(library.clearErrors, "ERR_clear_error");
+    finder.fromSsl(library.contextCertificateStore, "SSL_CTX_get_cert_store");
+    finder.fromCrypto(library.certificateFromDer, "d2i_X509");
+    finder.fromCrypto(library.storeAddCertificate, "X509_STORE_add_cert");
+    finder.fromCrypto(library.certificateFree, "X509_free");
     if (!finder.complete()) return std::nullopt;
     return library;
 }
@@ -73,12 +76,12 @@ std::optional<TlsLibrary> resolveSymbols(void* ssl, void* crypto) {
 const TlsLibrary& loadTlsLibrary() {
     LoaderState& state = loaderState();
     if (state.loaded) return *state.loaded;
-    void* crypto = ::dlopen(state.cryptoFile.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* ssl = crypto ? ::dlopen(state.sslFile.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    void* crypto = shared_library::load(state.files.crypto);
+    void* ssl = crypto ? shared_library::load(state.files.ssl) : nullptr;
     if (ssl) state.loaded = resolveSymbols(ssl, crypto);
     if (!state.loaded) {
-        if (ssl) ::dlclose(ssl);
-        if (crypto) ::dlclose(crypto);
+        if (ssl) shared_library::unload(ssl);
+        if (crypto) shared_library::unload(crypto);
         throw QuovixError(ErrorKind::EInOutError, std::string(kCannotLoad));
     }
     return *state.loaded;
@@ -86,7 +89,6 @@ const TlsLibrary& loadTlsLibrary() {
 
 void setTlsLibraryFiles(std::string sslFile, std::string cryptoFile) {
     LoaderState& state = loaderState();
-    state.sslFile = std::move(sslFile);
-    state.cryptoFile = std::move(cryptoFile);
+    state.files = {std::move(sslFile), std::move(cryptoFile)};
     state.loaded.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
 #include <string>
@@ -28,6 +29,11 @@ struct TlsLibrary {
     decltype(&::X509_VERIFY_PARAM_set1_host) verifyHostName;
     decltype(&::X509_VERIFY_PARAM_set1_ip_asc) verifyIpAddress;
     decltype(&::ERR_clear_error) clearErrors;
+    // Adding the system's roots where OpenSSL does not read them itself.
+    decltype(&::SSL_CTX_get_cert_store) contextCertificateStore;
+    decltype(&::d2i_X509) certificateFromDer;
+    decltype(&::X509_STORE_add_cert) storeAddCertificate;
+    decltype(&::X509_free) certificateFree;
 };
 
 // The loaded library; loads it on the first call. A failure (EInOutError "Could not
@@ -36,6 +42,7 @@ struct TlsLibrary {
 // the window's thread.
 const TlsLibrary& loadTlsLibrary();
 
-// Which files loadTlsLibrary() opens (by default "libssl.so.3" and "libcrypto.so.3"), and
-// forgets an earlier load so that the next call loads again. Tests name missing files.
+// Which files loadTlsLibrary() opens (by default defaultTlsLibraryFiles(): "libssl.so.3" and
+// "libcrypto.so.3", or on Windows "libssl-3-x64.dll" and "libcrypto-3-x64.dll"), and forgets
+// an earlier load so that the next call loads again. Tests name missing files.
 void setTlsLibraryFiles(std::string sslFile, std::string cryptoFile);

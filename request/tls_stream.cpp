@@ -5,9 +5,8 @@
 #include "tcp_stream.h"
 #include "tls_library.h"
 
-#include <arpa/inet.h>
-#include <poll.h>
-#include <pthread.h>
+#include "platform/socket_api.h"
+#include "platform/tls_platform.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,29 +24,6 @@ bool isIPv4Address(const std::string& host) {
 }
 
 } // namespace
-
-TlsStream::SigpipeBlock::SigpipeBlock() {
-    sigset_t sigpipe;
-    sigemptyset(&sigpipe);
-    sigaddset(&sigpipe, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &sigpipe, &m_previousMask);
-    sigset_t pending;
-    ::sigpending(&pending);
-    m_wasPending = sigismember(&pending, SIGPIPE) == 1;
-}
-
-TlsStream::SigpipeBlock::~SigpipeBlock() {
-    sigset_t pending;
-    ::sigpending(&pending);
-    if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-        sigset_t sigpipe;
-        sigemptyset(&sigpipe);
-        sigaddset(&sigpipe, SIGPIPE);
-        const timespec noWait{};
-        ::sigtimedwait(&sigpipe, nullptr, &noWait);
-    }
-    ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
-}
 
 TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host,
                      const WaitLimits& limits)
@@ -76,17 +52,18 @@ void TlsStream::release() {
 }
 
 void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
-    const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
     const auto failed = [this] {
         return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_tcp.peerName()}));
     };
     m_context = m_library.contextNew(m_library.clientMethod());
     if (!m_context || m_library.contextUseDefaultRoots(m_context) != 1) throw failed();
+    addSystemRoots();
     m_library.contextSetVerify(m_context, SSL_VERIFY_PEER, nullptr);
     // Servers that close without close_notify are common; the framing decides completeness.
     m_library.contextSetOptions(m_context, SSL_OP_IGNORE_UNEXPECTED_EOF);
     m_ssl = m_library.sslNew(m_context);
-    if (!m_ssl || m_library.sslSetSocket(m_ssl, m_tcp.socket()) != 1) throw failed();
+    // OpenSSL takes a Windows SOCKET as an int too, and turns it back itself.
+    if (!m_ssl || m_library.sslSetSocket(m_ssl, int(m_tcp.socket())) != 1) throw failed();
     X509_VERIFY_PARAM* verify = m_library.sslVerifyParameters(m_ssl);
     // RFC 6066 §3: a literal address is not a server name.
     const bool addressHost = isIPv4Address(host);
@@ -96,6 +73,8 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
                           m_library.sslControl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                                                const_cast<char*>(host.c_str())) == 1;
     if (!checkSet) throw failed();
+    // The limit is on the peer: reading the system's roots (slow on Windows) does not count.
+    const auto deadline = TcpStream::Clock::now() + limits.tlsHandshake;
     for (;;) {
         m_library.clearErrors();
         const int result = m_library.sslConnect(m_ssl);
@@ -104,11 +83,10 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
             return;
         }
         const int error = m_library.sslError(m_ssl, result);
-        const short events = error == SSL_ERROR_WANT_READ    ? POLLIN
-                             : error == SSL_ERROR_WANT_WRITE ? POLLOUT
-                                                             : 0;
-        if (events == 0) throw failed();
-        if (!m_tcp.waitUntil(events, deadline))
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) throw failed();
+        const auto direction =
+            error == SSL_ERROR_WANT_READ ? TcpStream::Direction::Read : TcpStream::Direction::Write;
+        if (!m_tcp.waitUntil(direction, deadline))
             throw QuovixError(ErrorKind::ESocketError, formatMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
     }
 }
@@ -149,6 +127,19 @@ void TlsStream::writeAll(std::string_view bytes) {
         else
             fail(ErrorKind::EWriteError, kWriteFailed);
     }
+}
+
+// A root the store holds already, or one OpenSSL cannot read, is simply passed over.
+void TlsStream::addSystemRoots() {
+    X509_STORE* store = m_library.contextCertificateStore(m_context);
+    forEachSystemRoot([&](std::string_view der) {
+        auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
+        X509* root = m_library.certificateFromDer(nullptr, &bytes, long(der.size()));
+        if (root == nullptr) return;
+        m_library.storeAddCertificate(store, root);
+        m_library.certificateFree(root);
+    });
+    m_library.clearErrors();
 }
 
 // After a fatal error OpenSSL must not be asked to shut the connection down.

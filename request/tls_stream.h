@@ -2,9 +2,8 @@
 
 #include "byte_stream.h"
 #include "errors.h"
+#include "platform/sigpipe_block.h"
 #include "wait_limits.h"
-
-#include <signal.h>
 
 #include <string>
 
@@ -16,8 +15,9 @@ typedef struct ssl_st SSL;
 // TLS over an open TcpStream. The handshake (in the constructor, within
 // limits.tlsHandshake) uses the version-flexible client method and default ciphers, sends
 // the host as server name (not for an IPv4 address), and verifies the peer against the
-// system's trusted roots and the host, an IPv4 host as an address. Any handshake or
-// verification failure is ESocketError "Connect to host:port failed.".
+// system's trusted roots and the host, an IPv4 host as an address. The trusted roots are
+// OpenSSL's own (SSL_CERT_FILE, SSL_CERT_DIR) and, on Windows, the system's "ROOT" store.
+// Any handshake or verification failure is ESocketError "Connect to host:port failed.".
 class TlsStream : public ByteStream {
 public:
     TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host, const WaitLimits& limits);
@@ -29,23 +29,12 @@ public:
     void writeAll(std::string_view bytes) override;
 
 private:
-    // OpenSSL writes to the socket itself, where a peer's close raises SIGPIPE: it is held
-    // back while this stream lives and a SIGPIPE it caused is dropped.
-    class SigpipeBlock {
-    public:
-        SigpipeBlock();
-        ~SigpipeBlock();
-
-    private:
-        sigset_t m_previousMask;
-        bool m_wasPending = false;
-    };
-
     void handshake(const std::string& host, const WaitLimits& limits);
+    void addSystemRoots();
     [[noreturn]] void fail(ErrorKind kind, std::string_view message);
     void release();
 
-    SigpipeBlock m_sigpipeBlock;
+    SigpipeBlock m_sigpipeBlock; // OpenSSL writes to the socket itself
     TcpStream& m_tcp;
     const TlsLibrary& m_library;
     SSL_CTX* m_context = nullptr;

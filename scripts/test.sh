@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quovix with its tests (sanitizers on) and runs them all through CTest.
+# Installs what is missing, builds Quovix with its tests (sanitizers on) and runs them all through
+# CTest; then does the same for the Windows build under Wine (test-windows.sh). Both always run;
+# the script fails when either suite does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh" "$root/scripts/packages-build.txt" "$root/scripts/packages-test.txt"
 cmake -S "$root" -B "$root/build-tests" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOVIX_SANITIZE=ON >/dev/null
 cmake --build "$root/build-tests"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-cd "$root/build-tests"
-ctest --output-on-failure --timeout 120 -j2
+linux=0
+(
+    export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+    cd "$root/build-tests"
+    ctest --output-on-failure --timeout 120 -j2
+) || linux=$?
+windows=0
+"$root/scripts/test-windows.sh" || windows=$?
+[[ $linux -eq 0 && $windows -eq 0 ]] || { echo "Failed: Linux suite exit $linux, Windows suite exit $windows" >&2; exit 1; }

@@ -132,12 +132,14 @@ int runLayoutProbe(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: quovix-probe layout\n");
         return 2;
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "quovix-probe";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quovix");
+    // A tab page's area depends on the style; one style prints the same layout on every platform.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     TMainForm window;
     window.show();
     QApplication::processEvents();

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 struct Command {
     const char* name;
@@ -20,6 +25,10 @@ constexpr Command kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes on every platform: no CR is put before each LF.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
     if (argc >= 2) {
         for (const Command& command : kCommands) {
             if (std::strcmp(argv[1], command.name) == 0)

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,6 +27,7 @@ std::function<bool(QIODevice&)> writing(std::string content) {
 
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+#ifndef _WIN32
 // Runs `save` in a child process made ready by `prepare` and returns the failure's
 // message the child saw ("no failure" when the save succeeded).
 std::string saveInChild(const std::function<void()>& prepare, const std::function<void()>& save) {
@@ -66,6 +69,7 @@ void becomeNobody() {
     constexpr uid_t kNobody = 65534;
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(1);
 }
+#endif
 } // namespace
 
 TEST(RawResponseFile, WritesAndOverwritesWithoutAsking) {
@@ -90,6 +94,9 @@ TEST(RawResponseFile, MissingFolderCannotBeCreated) {
 }
 
 TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk is simulated with a file-size limit, which Windows does not have";
+#else
     ScratchDir dir;
     const auto path = dir / "response.txt";
     saveRawResponseFile(qPath(path), writing("previous\r\n"));
@@ -99,6 +106,7 @@ TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
     EXPECT_EQ(message, "EWriteError: Stream write error");
     EXPECT_EQ(readFileBytes(path), "previous\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
+#endif
 }
 
 TEST(RawResponseFile, FailedContentWriteIsAStreamWriteError) {
@@ -116,6 +124,9 @@ TEST(RawResponseFile, FailedContentWriteIsAStreamWriteError) {
 // Where no temporary file can be made beside the target, a file the user may write is written in
 // place; a missing one still cannot be created there.
 TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the user without write rights is a child process that drops root rights (fork, setuid), which Windows does not have";
+#else
     ScratchDir dir;
     const auto folder = dir / "read-only";
     std::filesystem::create_directory(folder);
@@ -144,10 +155,14 @@ TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.txt"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     std::filesystem::permissions(folder, perms(0755)); // so the scratch folder can go
+#endif
 }
 
 // A temporary file renamed over a pipe or device would put an ordinary file in its place.
 TEST(RawResponseFile, PipeIsWrittenAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the pipe is a POSIX named pipe (mkfifo)";
+#else
     ScratchDir dir;
     const auto path = dir / "pipe";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -159,4 +174,5 @@ TEST(RawResponseFile, PipeIsWrittenAsItIs) {
     ::close(reader);
     EXPECT_EQ(std::string(buffer, std::size_t(std::max<ssize_t>(n, 0))), "abc\r\n");
     EXPECT_TRUE(std::filesystem::is_fifo(path));
+#endif
 }

@@ -1,16 +1,21 @@
 #include "errors.h"
 #include "http_client.h"
 #include "loopback_ports.h"
+#include "platform/tls_platform.h"
 #include "scratch_dir.h"
 #include "scripted_server.h"
 #include "test_ca.h"
 #include "tls_library.h"
 #include "tls_test_server.h"
+#ifdef _WIN32
+#include "windows_root_store.h"
+#endif
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,16 +34,21 @@ protected:
         s_scratch = std::make_unique<ScratchDir>();
         s_root = std::make_unique<TestCa>(s_scratch->path(), "test-root");
         std::filesystem::create_directory(*s_scratch / "no-certificates");
-        ::setenv("SSL_CERT_FILE", s_root->certificateFile().c_str(), 1);
-        ::setenv("SSL_CERT_DIR", (*s_scratch / "no-certificates").c_str(), 1);
+        qputenv("SSL_CERT_FILE", QByteArray::fromStdString(s_root->certificateFile().string()));
+        qputenv("SSL_CERT_DIR", QByteArray::fromStdString((*s_scratch / "no-certificates").string()));
     }
     static void TearDownTestSuite() {
-        ::unsetenv("SSL_CERT_FILE");
-        ::unsetenv("SSL_CERT_DIR");
+        qunsetenv("SSL_CERT_FILE");
+        qunsetenv("SSL_CERT_DIR");
         s_root.reset();
         s_scratch.reset();
     }
-    void TearDown() override { setTlsLibraryFiles("libssl.so.3", "libcrypto.so.3"); }
+    void TearDown() override { useDefaultTlsLibrary(); }
+
+    static void useDefaultTlsLibrary() {
+        const TlsLibraryFiles files = defaultTlsLibraryFiles();
+        setTlsLibraryFiles(files.ssl, files.crypto);
+    }
 
     static std::string perform(const std::string& url, QByteArray& body) {
         WaitLimits limits;
@@ -113,20 +123,41 @@ TEST_F(Tls, FailsWithoutTheLibraryAndTriesAgainNextTime) {
     // The refusing port shows that no connection is tried before the library is there.
     const std::string refusedUrl = "https://127.0.0.1:" + std::to_string(refusingLoopbackPort()) + "/";
     QByteArray body;
-    setTlsLibraryFiles("/nonexistent/libssl.so.3", "/nonexistent/libcrypto.so.3");
+    const TlsLibraryFiles files = defaultTlsLibraryFiles();
+    setTlsLibraryFiles("/nonexistent/" + files.ssl, "/nonexistent/" + files.crypto);
     EXPECT_EQ(perform(refusedUrl, body), "EInOutError: Could not initialize OpenSSL library");
-    setTlsLibraryFiles("/nonexistent/libssl.so.3", "libcrypto.so.3");
+    setTlsLibraryFiles("/nonexistent/" + files.ssl, files.crypto);
     EXPECT_EQ(perform(refusedUrl, body), "EInOutError: Could not initialize OpenSSL library");
     {
         ScriptedServer plain("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nplain");
         EXPECT_EQ(perform(plain.url(), body), "") << "http keeps working";
         EXPECT_EQ(body, "plain");
     }
-    setTlsLibraryFiles("libssl.so.3", "libcrypto.so.3");
+    useDefaultTlsLibrary();
     TlsTestServer server(s_root->issue({"after-retry", {"localhost"}, {}}), std::string(kReply));
     body.clear();
     EXPECT_EQ(perform("https://localhost:" + std::to_string(server.port()) + "/", body), "");
     EXPECT_EQ(body, "secret");
 }
+
+#ifdef _WIN32
+TEST_F(Tls, TrustsTheRootsOfTheWindowsStore) {
+    if (!runsUnderWine()) GTEST_SKIP() << "adding a root to the user's store makes Windows ask the user";
+    // Not in SSL_CERT_FILE: only the system store can vouch for this root.
+    const ScratchDir other;
+    const TestCa systemRoot(other.path(), "system-root");
+    const CertificateFiles identity = systemRoot.issue({"system-issued", {"localhost"}, {}});
+    for (const bool inStore : {true, false}) {
+        SCOPED_TRACE(inStore ? "root in the store" : "root removed again");
+        std::optional<WindowsRootStoreEntry> entry;
+        if (inStore) entry.emplace(systemRoot.certificateFile());
+        TlsTestServer server(identity, std::string(kReply));
+        const std::string peer = "localhost:" + std::to_string(server.port());
+        QByteArray body;
+        EXPECT_EQ(perform("https://" + peer + "/", body),
+                  inStore ? "" : "ESocketError: Connect to " + peer + " failed.");
+    }
+}
+#endif
 
 } // namespace

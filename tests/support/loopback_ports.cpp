@@ -1,10 +1,6 @@
 #include "loopback_ports.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/socket_api.h"
 
 #include <stdexcept>
 
@@ -19,7 +15,7 @@ sockaddr_in loopback(std::uint16_t port) {
 }
 
 // Binds a fresh socket to a free loopback port and returns the port.
-std::uint16_t bindLoopback(int socket) {
+std::uint16_t bindLoopback(SocketHandle socket) {
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -28,29 +24,40 @@ std::uint16_t bindLoopback(int socket) {
     return ntohs(address.sin_port);
 }
 
-// True when a connect to `port` completes within a short while.
-bool connectCompletes(int socket, std::uint16_t port) {
+bool connectTo(SocketHandle socket, std::uint16_t port) {
     const sockaddr_in address = loopback(port);
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
-    pollfd entry{socket, POLLOUT, 0};
-    return ::poll(&entry, 1, 200) > 0;
+    return ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// True when a connect to `port` completes within a short while.
+bool connectCompletes(SocketHandle socket, std::uint16_t port) {
+    if (connectTo(socket, port)) return true;
+    SocketPollEntry entry{socket, POLLOUT, 0};
+    return sockets::pollSockets(&entry, 1, 200) > 0;
 }
 
 } // namespace
 
 std::uint16_t refusingLoopbackPort() {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const SocketHandle socket = sockets::openTcp(false);
     const std::uint16_t port = bindLoopback(socket);
-    ::close(socket); // bound but never listening: the port is free and refuses
+    sockets::closeSocket(socket); // bound but never listening: the port is free and refuses
     return port;
 }
 
 LoopbackListener listenOnLoopback(int backlog) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) throw std::runtime_error("cannot open a socket");
+    const SocketHandle socket = sockets::openTcp(false);
+    if (socket == kNoSocket) throw std::runtime_error("cannot open a socket");
     const std::uint16_t port = bindLoopback(socket);
     if (::listen(socket, backlog) != 0) throw std::runtime_error("cannot listen");
     return {socket, port};
+}
+
+SocketHandle connectToLoopback(std::uint16_t port) {
+    const SocketHandle socket = sockets::openTcp(false);
+    if (socket == kNoSocket || !connectTo(socket, port))
+        throw std::runtime_error("cannot connect on loopback");
+    return socket;
 }
 
 FullBacklogListener::FullBacklogListener() {
@@ -58,7 +65,7 @@ FullBacklogListener::FullBacklogListener() {
     m_listener = listener.socket;
     m_port = listener.port;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const SocketHandle socket = sockets::openTcp(true);
         m_waiting.push_back(socket);
         if (!connectCompletes(socket, m_port)) return;
     }
@@ -66,7 +73,7 @@ FullBacklogListener::FullBacklogListener() {
 }
 
 FullBacklogListener::~FullBacklogListener() {
-    for (int socket : m_waiting)
-        ::close(socket);
-    ::close(m_listener);
+    for (SocketHandle socket : m_waiting)
+        sockets::closeSocket(socket);
+    sockets::closeSocket(m_listener);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/socket_handle.h"
+
 #include <cstdint>
 #include <vector>
 
 // A socket listening on a free loopback port, with that port.
 struct LoopbackListener {
-    int socket;
+    SocketHandle socket;
     std::uint16_t port;
 };
 LoopbackListener listenOnLoopback(int backlog);
+
+// A blocking connection to `port` on 127.0.0.1.
+SocketHandle connectToLoopback(std::uint16_t port);
 
 // A loopback port where nothing listens: connecting to it is refused.
 std::uint16_t refusingLoopbackPort();
@@ -25,7 +30,7 @@ public:
     std::uint16_t port() const { return m_port; }
 
 private:
-    int m_listener = -1;
+    SocketHandle m_listener = kNoSocket;
     std::uint16_t m_port = 0;
-    std::vector<int> m_waiting; // connects that filled the queue, never accepted
+    std::vector<SocketHandle> m_waiting; // connects that filled the queue, never accepted
 };

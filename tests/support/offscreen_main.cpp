@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     SafeApplication app(argc, argv);
     QApplication::setApplicationName("Quovix");
     ::testing::InitGoogleTest(&argc, argv);

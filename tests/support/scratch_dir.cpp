@@ -1,13 +1,16 @@
 #include "scratch_dir.h"
 
-#include <cstdlib>
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <stdexcept>
-#include <string>
 
 ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quovix-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch folder");
-    m_path = pattern;
+    QTemporaryDir folder(QDir::tempPath() + "/quovix-test-XXXXXX");
+    if (!folder.isValid()) throw std::runtime_error("cannot create a scratch folder");
+    // Removed here, with std::filesystem, rather than by QTemporaryDir.
+    folder.setAutoRemove(false);
+    m_path = std::filesystem::path(folder.path().toStdU16String());
 }
 
 ScratchDir::~ScratchDir() {

@@ -1,26 +1,20 @@
 #include "scripted_server.h"
 
 #include "loopback_ports.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/socket_api.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
 // No test waits longer than this for the client; a fault then fails the test instead of hanging it.
 constexpr int kGiveUpMs = 20000;
 
-bool waitReadable(int socket, int stopFd) {
-    pollfd entries[] = {{socket, POLLIN, 0}, {stopFd, POLLIN, 0}};
-    return ::poll(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
+bool waitReadable(SocketHandle socket, const StopSignal& stop) {
+    SocketPollEntry entries[] = {{socket, POLLIN, 0}, {stop.socket(), POLLIN, 0}};
+    return sockets::pollSockets(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
 }
 
 std::size_t contentLengthOf(std::string_view head) {
@@ -37,15 +31,14 @@ ScriptedServer::ScriptedServer(std::vector<Step> script) {
     const LoopbackListener listener = listenOnLoopback(1);
     m_listener = listener.socket;
     m_port = listener.port;
-    if (::pipe(m_stopPipe) != 0) throw std::runtime_error("scripted server cannot make its stop pipe");
     m_thread = std::thread(&ScriptedServer::serve, this, std::move(script));
 }
 
 ScriptedServer::~ScriptedServer() {
-    (void)!::write(m_stopPipe[1], "x", 1);
+    m_stop.raise();
     if (m_thread.joinable()) m_thread.join();
-    for (int fd : {m_listener, m_connection, m_stopPipe[0], m_stopPipe[1]})
-        if (fd >= 0) ::close(fd);
+    for (SocketHandle socket : {m_listener, m_connection})
+        if (socket != kNoSocket) sockets::closeSocket(socket);
 }
 
 std::string ScriptedServer::url(std::string_view target) const {
@@ -58,9 +51,9 @@ std::string ScriptedServer::received() {
 }
 
 void ScriptedServer::serve(std::vector<Step> script) {
-    if (!waitReadable(m_listener, m_stopPipe[0])) return;
-    m_connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (m_connection < 0) return;
+    if (!waitReadable(m_listener, m_stop)) return;
+    m_connection = sockets::acceptConnection(m_listener);
+    if (m_connection == kNoSocket) return;
     for (const Step& step : script) {
         switch (step.kind) {
         case Step::Kind::AwaitRequest:
@@ -69,11 +62,11 @@ void ScriptedServer::serve(std::vector<Step> script) {
             break;
         case Step::Kind::Send:
             if (step.interval.count() == 0) {
-                (void)!::send(m_connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                sockets::sendSome(m_connection, step.bytes.data(), step.bytes.size());
                 break;
             }
             for (char byte : step.bytes)
-                if (::send(m_connection, &byte, 1, MSG_NOSIGNAL) != 1 || !sleepUnlessStopped(step.interval))
+                if (sockets::sendSome(m_connection, &byte, 1) != 1 || !sleepUnlessStopped(step.interval))
                     return;
             break;
         case Step::Kind::Stream:
@@ -89,28 +82,28 @@ void ScriptedServer::serve(std::vector<Step> script) {
             }
             return;
         case Step::Kind::Close:
-            ::close(m_connection);
-            m_connection = -1;
+            sockets::closeSocket(m_connection);
+            m_connection = kNoSocket;
             return;
         }
     }
-    ::shutdown(m_connection, SHUT_WR);
+    sockets::shutdownSending(m_connection);
     while (readMore()) {
     }
 }
 
 bool ScriptedServer::readMore() {
-    if (!waitReadable(m_connection, m_stopPipe[0])) return false;
+    if (!waitReadable(m_connection, m_stop)) return false;
     char block[65536];
-    const ssize_t got = ::recv(m_connection, block, sizeof block, 0);
+    const std::ptrdiff_t got = sockets::receiveSome(m_connection, block, sizeof block);
     if (got <= 0) return false;
     m_received.append(block, std::size_t(got));
     return true;
 }
 
 bool ScriptedServer::sleepUnlessStopped(std::chrono::milliseconds length) const {
-    pollfd stop{m_stopPipe[0], POLLIN, 0};
-    return ::poll(&stop, 1, int(length.count())) == 0;
+    SocketPollEntry stop{m_stop.socket(), POLLIN, 0};
+    return sockets::pollSockets(&stop, 1, int(length.count())) == 0;
 }
 
 bool ScriptedServer::holdsWholeRequest() const {

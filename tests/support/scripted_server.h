@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/socket_handle.h"
+#include "stop_signal.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -54,9 +57,9 @@ private:
     bool sleepUnlessStopped(std::chrono::milliseconds length) const;
     bool holdsWholeRequest() const;
 
-    int m_listener = -1;
-    int m_connection = -1;
-    int m_stopPipe[2] = {-1, -1};
+    SocketHandle m_listener = kNoSocket;
+    SocketHandle m_connection = kNoSocket;
+    StopSignal m_stop;
     std::uint16_t m_port = 0;
     std::string m_received;
     std::thread m_thread;

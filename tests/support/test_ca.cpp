@@ -63,7 +63,7 @@ void sign(X509* certificate, EVP_PKEY* key) {
 }
 
 void writePem(const std::filesystem::path& file, X509* certificate, EVP_PKEY* key) {
-    FILE* out = std::fopen(file.c_str(), "w");
+    FILE* out = std::fopen(file.string().c_str(), "w");
     require(out != nullptr, "open file");
     const bool ok = key ? PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1
                         : PEM_write_X509(out, certificate) == 1;

@@ -1,17 +1,11 @@
 #include "tls_test_server.h"
 
 #include "loopback_ports.h"
+#include "platform/socket_api.h"
 
 #include <openssl/ssl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -23,15 +17,13 @@ TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply
     const LoopbackListener listener = listenOnLoopback(1);
     m_listener = listener.socket;
     m_port = listener.port;
-    if (::pipe(m_stopPipe) != 0) throw std::runtime_error("TLS test server cannot make its stop pipe");
     m_thread = std::thread(&TlsTestServer::serve, this, identity, std::move(reply));
 }
 
 TlsTestServer::~TlsTestServer() {
-    (void)!::write(m_stopPipe[1], "x", 1);
+    m_stop.raise();
     if (m_thread.joinable()) m_thread.join();
-    for (int fd : {m_listener, m_stopPipe[0], m_stopPipe[1]})
-        ::close(fd);
+    sockets::closeSocket(m_listener);
 }
 
 std::string TlsTestServer::received() {
@@ -40,18 +32,17 @@ std::string TlsTestServer::received() {
 }
 
 void TlsTestServer::serve(CertificateFiles identity, std::string reply) {
-    pollfd entries[] = {{m_listener, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-    if (::poll(entries, 2, kGiveUpMs) <= 0 || (entries[1].revents & POLLIN)) return;
-    const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) return;
-    const timeval giveUp{kGiveUpMs / 1000, 0};
-    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &giveUp, sizeof giveUp);
+    SocketPollEntry entries[] = {{m_listener, POLLIN, 0}, {m_stop.socket(), POLLIN, 0}};
+    if (sockets::pollSockets(entries, 2, kGiveUpMs) <= 0 || (entries[1].revents & POLLIN)) return;
+    const SocketHandle connection = sockets::acceptConnection(m_listener);
+    if (connection == kNoSocket) return;
+    sockets::setReceiveTimeout(connection, kGiveUpMs);
 
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
-    SSL_CTX_use_certificate_file(context.get(), identity.certificate.c_str(), SSL_FILETYPE_PEM);
-    SSL_CTX_use_PrivateKey_file(context.get(), identity.key.c_str(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_certificate_file(context.get(), identity.certificate.string().c_str(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_PrivateKey_file(context.get(), identity.key.string().c_str(), SSL_FILETYPE_PEM);
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context.get()), SSL_free);
-    SSL_set_fd(ssl.get(), connection);
+    SSL_set_fd(ssl.get(), int(connection));
     if (SSL_accept(ssl.get()) == 1) {
         if (const char* name = SSL_get_servername(ssl.get(), TLSEXT_NAMETYPE_host_name))
             m_indicatedName = name;
@@ -65,5 +56,5 @@ void TlsTestServer::serve(CertificateFiles identity, std::string reply) {
         SSL_shutdown(ssl.get());
     }
     ssl.reset();
-    ::close(connection);
+    sockets::closeSocket(connection);
 }

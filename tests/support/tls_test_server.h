@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/socket_handle.h"
+#include "stop_signal.h"
 #include "test_ca.h"
 
 #include <cstdint>
@@ -25,8 +27,8 @@ public:
 private:
     void serve(CertificateFiles identity, std::string reply);
 
-    int m_listener = -1;
-    int m_stopPipe[2] = {-1, -1};
+    SocketHandle m_listener = kNoSocket;
+    StopSignal m_stop;
     std::uint16_t m_port = 0;
     std::string m_received;
     std::string m_indicatedName;

@@ -1,0 +1,48 @@
+# What a Windows user downloads: quovix.exe with every DLL it needs beside it, as a zip
+# (target windows-zip) and as an NSIS installer with a Start-menu entry and an uninstaller
+# (target windows-installer, which needs makensis).
+get_filename_component(_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+set(_sdk_bin "${_qt_prefix}/bin")
+
+install(TARGETS quovix RUNTIME DESTINATION .)
+install(FILES
+    $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+    # OpenSSL, loaded when the first https request goes out.
+    ${_sdk_bin}/libssl-3-x64.dll ${_sdk_bin}/libcrypto-3-x64.dll
+    # The MinGW runtime.
+    ${_sdk_bin}/libstdc++-6.dll ${_sdk_bin}/libgcc_s_seh-1.dll ${_sdk_bin}/libwinpthread-1.dll
+    DESTINATION .)
+# Qt looks for its plugins beside the program too.
+install(FILES ${_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
+install(FILES ${_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+
+set(CPACK_PACKAGE_NAME Quovix)
+set(CPACK_PACKAGE_VENDOR "Quovix Software")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quovix - Simple API Testing")
+set(CPACK_PACKAGE_FILE_NAME quovix-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quovix)
+set(CPACK_PACKAGE_EXECUTABLES quovix Quovix) # the Start-menu entry
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_NSIS_DISPLAY_NAME Quovix)
+set(CPACK_NSIS_PACKAGE_NAME Quovix)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME quovix.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# A 64-bit installer for a 64-bit program: it installs into "Program Files", not "(x86)".
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+include(CPack)
+
+add_custom_target(windows-zip
+    COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -C $<CONFIG>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing the Windows zip"
+    VERBATIM)
+add_custom_target(windows-installer
+    COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS -C $<CONFIG>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Making the Windows installer"
+    VERBATIM)
+add_dependencies(windows-zip quovix)
+add_dependencies(windows-installer quovix)

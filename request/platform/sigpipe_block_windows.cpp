@@ -1,0 +1,4 @@
+#include "sigpipe_block.h"
+
+SigpipeBlock::SigpipeBlock() = default;
+SigpipeBlock::~SigpipeBlock() = default;

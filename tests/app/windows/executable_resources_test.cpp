@@ -1,0 +1,56 @@
+// What quovix.exe declares to Windows: a window program with its icon, version block and manifest.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string manifestOf(HMODULE module) {
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+    if (found == nullptr) return {};
+    return std::string(static_cast<const char*>(::LockResource(::LoadResource(module, found))),
+                       ::SizeofResource(module, found));
+}
+
+std::string versionString(const char* file, const char* name) {
+    std::vector<char> block(::GetFileVersionInfoSizeA(file, nullptr));
+    if (block.empty() || !::GetFileVersionInfoA(file, 0, DWORD(block.size()), block.data())) return {};
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
+    if (!::VerQueryValueA(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) return {};
+    return value;
+}
+
+WORD subsystemOf(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    IMAGE_DOS_HEADER dos{};
+    in.read(reinterpret_cast<char*>(&dos), sizeof dos);
+    IMAGE_NT_HEADERS64 nt{};
+    in.seekg(dos.e_lfanew).read(reinterpret_cast<char*>(&nt), sizeof nt);
+    return in ? nt.OptionalHeader.Subsystem : 0;
+}
+
+} // namespace
+
+TEST(WindowsExecutable, IsAWindowProgramWithIconVersionAndManifest) {
+    const char* exe = QUOVIX_EXE;
+    EXPECT_EQ(subsystemOf(exe), IMAGE_SUBSYSTEM_WINDOWS_GUI) << "no console window";
+    const HMODULE module =
+        ::LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(::FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr); // RT_GROUP_ICON
+    const std::string manifest = manifestOf(module);
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("Quovix is a program to test APIs with a simple to use interface."),
+              std::string::npos);
+    ::FreeLibrary(module);
+    EXPECT_EQ(versionString(exe, "FileVersion"), "1.0.0.0");
+    EXPECT_EQ(versionString(exe, "ProductVersion"), "1.0.0.0");
+    EXPECT_EQ(versionString(exe, "OriginalFilename"), "quovix.exe");
+}
