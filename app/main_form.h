@@ -13,6 +13,7 @@ class CheckList;
 class CompletingCombo;
 class FileDialog;
 class JsonDocument;
+class JsonTreeControl;
 class KeyValueGrid;
 class PictureControl;
 class QByteArray;
@@ -23,7 +24,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTreeView;
 class RawTextView;
 
 // The one main window of Quovix: a fixed 565 x 705 client area with every control at a fixed place.
@@ -68,7 +68,7 @@ public:
     QWidget* RawResponseTab;
     QWidget* JsonResponseTab;
     QWidget* ContentTab;
-    QTreeView* JsonTreeView;
+    JsonTreeControl* JsonTreeView;
     KeyValueGrid* HeaderResValueEditor;
 
     // Every control (the window first, then the URL label and the dialogs too) in creation order.

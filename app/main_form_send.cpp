@@ -2,7 +2,7 @@
 #include "main_form.h"
 
 #include "completing_combo.h"
-#include "json_tree_show.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "message_box.h"
 #include "send_action.h"
@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextDocument>
-#include <QTreeView>
 
 namespace {
 QString fromUtf8(const std::string& text) {
@@ -70,5 +69,5 @@ void TMainForm::SendRequestBtnClick() {
 }
 
 void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {
-    showJsonDocumentInTree(*JsonTreeView, std::move(Root));
+    JsonTreeView->showDocument(std::move(Root));
 }

@@ -51,4 +51,14 @@ inline constexpr std::size_t kJsonKeyLength = 255;
 // and Qt lays out the whole text it is handed on every paint (about 1 s per MB).
 inline constexpr std::size_t kJsonLabelDrawBytes = 4000;
 
+// JSON tree: a label's tooltip shows at most this many bytes of it, in lines of
+// kJsonLabelTipLineChars characters, so a tooltip stays a box on the screen.
+inline constexpr std::size_t kJsonLabelTipBytes = 2000;
+inline constexpr int kJsonLabelTipLineChars = 100;
+
+// JSON tree: the copy key copies a label of at most this many bytes. The clipboard takes the
+// text as UTF-16, so a label costs three times its length in memory while it is copied (768 MB
+// here), and the copy blocks the window for about 3 ms a megabyte.
+inline constexpr std::size_t kJsonLabelCopyBytes = std::size_t{256} << 20;
+
 } // namespace limits

@@ -1,0 +1,271 @@
+#include "json_tree_rows.h"
+
+#include "json_document.h"
+#include "json_tree_node.h"
+
+#include <algorithm>
+
+namespace {
+
+// Members per block of a big container's row sums: a descent scans at most this many members of
+// a container after skipping whole blocks.
+constexpr std::size_t kBlockMembers = 1024;
+
+bool canExpand(const JsonValue& value) {
+    return value.memberCount() > 0;
+}
+
+const JsonValue& memberOf(const JsonTreeStep& step) {
+    return step.container->memberValue(step.index);
+}
+
+} // namespace
+
+JsonTreeRows::JsonTreeRows(std::shared_ptr<const JsonDocument> document) : m_document(std::move(document)) {}
+JsonTreeRows::JsonTreeRows(JsonTreeRows&&) noexcept = default;
+JsonTreeRows& JsonTreeRows::operator=(JsonTreeRows&&) noexcept = default;
+JsonTreeRows::~JsonTreeRows() = default;
+
+std::uint64_t JsonTreeRows::rowCount() const {
+    if (!m_document) return 0;
+    const JsonValue& root = m_document->root();
+    return 1 + (root.valueNodeExpanded() ? rowsUnder(root) : 0);
+}
+
+std::uint64_t JsonTreeRows::rowsUnder(const JsonValue& container) const {
+    const auto found = m_counted.find(&container);
+    return found == m_counted.end() ? container.memberCount() : found->second.total;
+}
+
+// The rows of one member: its member node, and when that is expanded, the value node and the rows
+// under it.
+std::uint64_t JsonTreeRows::memberRows(const JsonValue& value) const {
+    if (!value.memberNodeExpanded()) return 1;
+    return 2 + (value.valueNodeExpanded() && canExpand(value) ? rowsUnder(value) : 0);
+}
+
+JsonTreeRows::Place JsonTreeRows::locate(const JsonValue& container, std::uint64_t row) const {
+    const auto found = m_counted.find(&container);
+    if (found == m_counted.end()) return {std::size_t(row), 0};
+    std::size_t index = 0;
+    std::uint64_t start = 0;
+    for (const std::uint64_t blockRows : found->second.blocks) {
+        if (row < start + blockRows) break;
+        start += blockRows;
+        index += kBlockMembers;
+    }
+    for (;; ++index) {
+        const std::uint64_t rows = memberRows(container.memberValue(index));
+        if (row < start + rows) return {index, row - start};
+        start += rows;
+    }
+}
+
+std::uint64_t JsonTreeRows::rowsBefore(const JsonValue& container, std::size_t index) const {
+    const auto found = m_counted.find(&container);
+    if (found == m_counted.end()) return index;
+    std::uint64_t rows = 0;
+    const std::size_t block = index / kBlockMembers;
+    const auto& blocks = found->second.blocks;
+    for (std::size_t b = 0; b < std::min(block, blocks.size()); ++b)
+        rows += blocks[b];
+    for (std::size_t member = blocks.empty() ? 0 : block * kBlockMembers; member < index; ++member)
+        rows += memberRows(container.memberValue(member));
+    return rows;
+}
+
+JsonTreePath JsonTreeRows::nodeAt(std::uint64_t row) const {
+    JsonTreePath node;
+    const JsonValue* container = &m_document->root();
+    while (row > 0) {
+        const Place place = locate(*container, row - 1);
+        node.steps.push_back({container, place.index});
+        node.member = place.offset == 0;
+        if (place.offset <= 1) break;
+        container = &container->memberValue(place.index);
+        row = place.offset - 1;
+    }
+    return node;
+}
+
+std::uint64_t JsonTreeRows::rowOf(const JsonTreePath& node) const {
+    std::uint64_t row = 0; // of the value node of the step's container
+    for (const JsonTreeStep& step : node.steps)
+        row += 1 + rowsBefore(*step.container, step.index) + 1;
+    return node.member ? row - 1 : row;
+}
+
+bool JsonTreeRows::next(JsonTreePath& node) const {
+    if (isExpanded(node)) { // its first child
+        if (!node.member) node.steps.push_back({&valueOf(node), 0});
+        node.member = !node.member;
+        return true;
+    }
+    JsonTreePath candidate = node;
+    while (!candidate.steps.empty()) {
+        JsonTreeStep& last = candidate.steps.back();
+        if (candidate.member && last.index + 1 < last.container->memberCount()) {
+            ++last.index;
+            node = std::move(candidate);
+            return true;
+        }
+        candidate = parentOf(std::move(candidate));
+    }
+    return false;
+}
+
+bool JsonTreeRows::isVisible(const JsonTreePath& node) const {
+    if (!m_document) return false;
+    for (std::size_t i = 0; i < node.steps.size(); ++i) {
+        if (!node.steps[i].container->valueNodeExpanded()) return false;
+        const bool throughMember = i + 1 < node.steps.size() || !node.member;
+        if (throughMember && !memberOf(node.steps[i]).memberNodeExpanded()) return false;
+    }
+    return true;
+}
+
+std::size_t JsonTreeRows::depth(const JsonTreePath& node) {
+    return 2 * node.steps.size() - (node.member ? 1 : 0);
+}
+
+JsonTreePath JsonTreeRows::parentOf(JsonTreePath node) {
+    if (node.member)
+        node.steps.pop_back();
+    node.member = !node.member && !node.steps.empty();
+    return node;
+}
+
+bool JsonTreeRows::isBelow(const JsonTreePath& node, const JsonTreePath& ancestor) {
+    if (depth(node) <= depth(ancestor) || node.steps.size() < ancestor.steps.size()) return false;
+    return std::equal(ancestor.steps.begin(), ancestor.steps.end(), node.steps.begin());
+}
+
+const JsonValue& JsonTreeRows::valueOf(const JsonTreePath& node) const {
+    return node.steps.empty() ? m_document->root() : memberOf(node.steps.back());
+}
+
+bool JsonTreeRows::hasChildren(const JsonTreePath& node) const {
+    return node.member || canExpand(valueOf(node));
+}
+
+bool JsonTreeRows::hasNextSiblingAt(const JsonTreePath& node, std::size_t level) {
+    if (level % 2 == 0) return false; // value nodes are only children
+    const JsonTreeStep& step = node.steps[level / 2];
+    return step.index + 1 < step.container->memberCount();
+}
+
+std::string JsonTreeRows::label(const JsonTreePath& node, std::size_t limit) const {
+    if (!node.member) return valueNodeLabel(valueOf(node), limit);
+    std::string label = memberNodeLabel(*node.steps.back().container, node.steps.back().index);
+    if (label.size() > limit) label.resize(limit);
+    return label;
+}
+
+bool JsonTreeRows::isExpanded(const JsonTreePath& node) const {
+    const JsonValue& value = valueOf(node);
+    return node.member ? value.memberNodeExpanded() : value.valueNodeExpanded() && canExpand(value);
+}
+
+JsonTreeRows::ContainerRows& JsonTreeRows::countedRows(const JsonValue& container) {
+    const auto [entry, added] = m_counted.try_emplace(&container);
+    if (added) {
+        // Nothing below was expanded yet: one row a member.
+        const std::size_t members = container.memberCount();
+        entry->second.total = members;
+        if (members > kBlockMembers) {
+            entry->second.blocks.assign((members + kBlockMembers - 1) / kBlockMembers, kBlockMembers);
+            if (members % kBlockMembers) entry->second.blocks.back() = members % kBlockMembers;
+        }
+    }
+    return entry->second;
+}
+
+// Counting starts before a member's marks change, so that a fresh count (one row a member) is right.
+JsonTreeRows::ContainerRows& JsonTreeRows::countedParentOf(const JsonTreePath& node) {
+    return countedRows(*node.steps.back().container);
+}
+
+// The rows under the member that `node` names changed by `delta`: so did those of every container
+// on the way up, as far as each is shown expanded in the next.
+void JsonTreeRows::addRows(const JsonTreePath& node, std::int64_t delta) {
+    for (std::size_t level = node.steps.size(); delta != 0 && level-- > 0;) {
+        const JsonTreeStep& step = node.steps[level];
+        ContainerRows& rows = countedRows(*step.container);
+        rows.total += delta;
+        if (!rows.blocks.empty()) rows.blocks[step.index / kBlockMembers] += delta;
+        const JsonValue& container = *step.container;
+        if (level == 0 || !container.valueNodeExpanded() || !container.memberNodeExpanded()) break;
+    }
+}
+
+void JsonTreeRows::setExpanded(const JsonTreePath& node, bool expanded) {
+    const JsonValue& value = valueOf(node);
+    if (!hasChildren(node) || isExpanded(node) == expanded) return;
+    if (node.steps.empty()) {
+        value.setValueNodeExpanded(expanded);
+        return;
+    }
+    countedParentOf(node);
+    const std::uint64_t before = memberRows(value);
+    if (node.member)
+        value.setMemberNodeExpanded(expanded);
+    else
+        value.setValueNodeExpanded(expanded);
+    addRows(node, std::int64_t(memberRows(value) - before));
+}
+
+void JsonTreeRows::expandAll(const JsonTreePath& node) {
+    const JsonValue& value = valueOf(node);
+    if (node.steps.empty()) {
+        expandSubtree(value);
+        return;
+    }
+    countedParentOf(node);
+    const std::uint64_t before = memberRows(value);
+    if (node.member) value.setMemberNodeExpanded(true);
+    expandSubtree(value);
+    addRows(node, std::int64_t(memberRows(value) - before));
+}
+
+// Marks `top` and everything below it expanded and counts every container's rows afresh, in one
+// walk with a stack of its own: any depth.
+void JsonTreeRows::expandSubtree(const JsonValue& top) {
+    if (!canExpand(top)) return;
+    struct Open {
+        const JsonValue* container;
+        std::size_t next;
+        ContainerRows rows;
+    };
+    const auto open = [](const JsonValue& container) {
+        container.setValueNodeExpanded(true);
+        Open frame{&container, 0, {}};
+        if (container.memberCount() > kBlockMembers)
+            frame.rows.blocks.resize((container.memberCount() + kBlockMembers - 1) / kBlockMembers);
+        return frame;
+    };
+    const auto count = [](Open& frame, std::size_t index, std::uint64_t rows) {
+        frame.rows.total += rows;
+        if (!frame.rows.blocks.empty()) frame.rows.blocks[index / kBlockMembers] += rows;
+    };
+    std::vector<Open> stack;
+    stack.push_back(open(top));
+    while (true) {
+        Open& frame = stack.back();
+        if (frame.next == frame.container->memberCount()) {
+            Open done = std::move(frame);
+            stack.pop_back();
+            const std::uint64_t rows = done.rows.total;
+            m_counted[done.container] = std::move(done.rows);
+            if (stack.empty()) return;
+            count(stack.back(), stack.back().next - 1, 2 + rows);
+            continue;
+        }
+        const std::size_t index = frame.next++;
+        const JsonValue& member = frame.container->memberValue(index);
+        member.setMemberNodeExpanded(true);
+        if (canExpand(member))
+            stack.push_back(open(member)); // `frame` is not used past this point
+        else
+            count(frame, index, 2);
+    }
+}
