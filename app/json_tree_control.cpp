@@ -1,6 +1,7 @@
 #include "json_tree_control.h"
 
 #include "json_document.h"
+#include "json_tree_accessible.h"
 #include "json_tree_label_text.h"
 #include "program_limits.h"
 
@@ -19,6 +20,7 @@ JsonTreeControl::JsonTreeControl(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAttribute(Qt::WA_Hover);
     measureRows();
+    JsonTreeAccessible::install();
 }
 
 JsonTreeControl::~JsonTreeControl() = default;
@@ -37,6 +39,7 @@ void JsonTreeControl::showDocument(std::shared_ptr<const JsonDocument> document)
     horizontalScrollBar()->setValue(0);
     afterRowsChanged();
     emit currentNodeChanged();
+    JsonTreeAccessible::announceCurrentRow(*this);
 }
 
 // Row height and indentation as the style gives them to Qt's tree view for one line of text.
@@ -109,6 +112,7 @@ void JsonTreeControl::setCurrentNode(const JsonTreePath& node) {
     m_current = node;
     scrollToRow(m_rows.rowOf(node));
     emit currentNodeChanged();
+    JsonTreeAccessible::announceCurrentRow(*this);
 }
 
 void JsonTreeControl::moveCurrentToRow(std::uint64_t row) {

@@ -7,11 +7,11 @@
 
 #include "json_document.h"
 #include "json_parser.h"
-#include "json_tree_show.h"
+#include "json_tree_control.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTreeView>
+#include <QScrollBar>
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QByteArray body = file.readAll();
-    QTreeView view;
+    JsonTreeControl view;
     view.resize(549, 400);
     view.show();
     QApplication::processEvents();
@@ -52,24 +52,22 @@ int main(int argc, char** argv) {
     const double parsed = millisecondsSince(start);
 
     start = Clock::now();
-    showJsonDocumentInTree(view, document);
+    view.showDocument(document);
     const double shown = millisecondsSince(start);
 
     start = Clock::now();
     view.viewport()->repaint();
     const double painted = millisecondsSince(start);
 
-    const QAbstractItemModel& model = *view.model();
-    const QModelIndex root = model.index(0, 0);
-    const QModelIndex lastMember = model.index(model.rowCount(root) - 1, 0, root);
+    const JsonTreePath lastMember = view.rows().nodeAt(view.rowCount() - 1);
     start = Clock::now();
-    view.expand(lastMember);
-    view.expand(model.index(0, 0, lastMember));
+    view.setExpanded(lastMember, true);
+    view.setExpanded(view.rows().nodeAt(view.rowCount() - 1), true);
     view.viewport()->repaint();
     const double expanded = millisecondsSince(start);
 
     start = Clock::now();
-    view.scrollToBottom();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     view.viewport()->repaint();
     const double scrolled = millisecondsSince(start);
     const long peak = json_bench::peakResidentBytes() - before;

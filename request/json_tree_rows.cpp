@@ -32,9 +32,11 @@ std::uint64_t JsonTreeRows::rowCount() const {
     return 1 + (root.valueNodeExpanded() ? rowsUnder(root) : 0);
 }
 
+// The rows under a container's value node when it is expanded: one per member node, plus those
+// under every expanded member node. Until they are counted, nothing below is expanded.
 std::uint64_t JsonTreeRows::rowsUnder(const JsonValue& container) const {
-    const auto found = m_counted.find(&container);
-    return found == m_counted.end() ? container.memberCount() : found->second.total;
+    const std::uint64_t counted = container.treeRows();
+    return counted != 0 ? counted : container.memberCount();
 }
 
 // The rows of one member: its member node, and when that is expanded, the value node and the rows
@@ -45,14 +47,15 @@ std::uint64_t JsonTreeRows::memberRows(const JsonValue& value) const {
 }
 
 JsonTreeRows::Place JsonTreeRows::locate(const JsonValue& container, std::uint64_t row) const {
-    const auto found = m_counted.find(&container);
-    if (found == m_counted.end()) return {std::size_t(row), 0};
+    if (container.treeRows() == 0) return {std::size_t(row), 0};
     std::size_t index = 0;
     std::uint64_t start = 0;
-    for (const std::uint64_t blockRows : found->second.blocks) {
-        if (row < start + blockRows) break;
-        start += blockRows;
-        index += kBlockMembers;
+    if (const auto blocks = m_blockRows.find(&container); blocks != m_blockRows.end()) {
+        for (const std::uint64_t blockRows : blocks->second) {
+            if (row < start + blockRows) break;
+            start += blockRows;
+            index += kBlockMembers;
+        }
     }
     for (;; ++index) {
         const std::uint64_t rows = memberRows(container.memberValue(index));
@@ -62,14 +65,14 @@ JsonTreeRows::Place JsonTreeRows::locate(const JsonValue& container, std::uint64
 }
 
 std::uint64_t JsonTreeRows::rowsBefore(const JsonValue& container, std::size_t index) const {
-    const auto found = m_counted.find(&container);
-    if (found == m_counted.end()) return index;
+    if (container.treeRows() == 0) return index;
     std::uint64_t rows = 0;
-    const std::size_t block = index / kBlockMembers;
-    const auto& blocks = found->second.blocks;
-    for (std::size_t b = 0; b < std::min(block, blocks.size()); ++b)
-        rows += blocks[b];
-    for (std::size_t member = blocks.empty() ? 0 : block * kBlockMembers; member < index; ++member)
+    std::size_t member = 0;
+    if (const auto blocks = m_blockRows.find(&container); blocks != m_blockRows.end()) {
+        for (; member + kBlockMembers <= index; member += kBlockMembers)
+            rows += blocks->second[member / kBlockMembers];
+    }
+    for (; member < index; ++member)
         rows += memberRows(container.memberValue(member));
     return rows;
 }
@@ -166,23 +169,21 @@ bool JsonTreeRows::isExpanded(const JsonTreePath& node) const {
     return node.member ? value.memberNodeExpanded() : value.valueNodeExpanded() && canExpand(value);
 }
 
-JsonTreeRows::ContainerRows& JsonTreeRows::countedRows(const JsonValue& container) {
-    const auto [entry, added] = m_counted.try_emplace(&container);
-    if (added) {
-        // Nothing below was expanded yet: one row a member.
-        const std::size_t members = container.memberCount();
-        entry->second.total = members;
-        if (members > kBlockMembers) {
-            entry->second.blocks.assign((members + kBlockMembers - 1) / kBlockMembers, kBlockMembers);
-            if (members % kBlockMembers) entry->second.blocks.back() = members % kBlockMembers;
-        }
+void JsonTreeRows::count(const JsonValue& container) {
+    if (container.treeRows() != 0) return;
+    // Nothing below was expanded yet: one row a member.
+    const std::size_t members = container.memberCount();
+    container.treeRows() = members;
+    if (members > kBlockMembers) {
+        auto& blocks = m_blockRows[&container];
+        blocks.assign((members + kBlockMembers - 1) / kBlockMembers, kBlockMembers);
+        if (members % kBlockMembers) blocks.back() = members % kBlockMembers;
     }
-    return entry->second;
 }
 
 // Counting starts before a member's marks change, so that a fresh count (one row a member) is right.
-JsonTreeRows::ContainerRows& JsonTreeRows::countedParentOf(const JsonTreePath& node) {
-    return countedRows(*node.steps.back().container);
+void JsonTreeRows::countParentOf(const JsonTreePath& node) {
+    count(*node.steps.back().container);
 }
 
 // The rows under the member that `node` names changed by `delta`: so did those of every container
@@ -190,10 +191,10 @@ JsonTreeRows::ContainerRows& JsonTreeRows::countedParentOf(const JsonTreePath& n
 void JsonTreeRows::addRows(const JsonTreePath& node, std::int64_t delta) {
     for (std::size_t level = node.steps.size(); delta != 0 && level-- > 0;) {
         const JsonTreeStep& step = node.steps[level];
-        ContainerRows& rows = countedRows(*step.container);
-        rows.total += delta;
-        if (!rows.blocks.empty()) rows.blocks[step.index / kBlockMembers] += delta;
         const JsonValue& container = *step.container;
+        count(container);
+        container.treeRows() += delta;
+        if (container.memberCount() > kBlockMembers) m_blockRows[&container][step.index / kBlockMembers] += delta;
         if (level == 0 || !container.valueNodeExpanded() || !container.memberNodeExpanded()) break;
     }
 }
@@ -205,7 +206,7 @@ void JsonTreeRows::setExpanded(const JsonTreePath& node, bool expanded) {
         value.setValueNodeExpanded(expanded);
         return;
     }
-    countedParentOf(node);
+    countParentOf(node);
     const std::uint64_t before = memberRows(value);
     if (node.member)
         value.setMemberNodeExpanded(expanded);
@@ -220,7 +221,7 @@ void JsonTreeRows::expandAll(const JsonTreePath& node) {
         expandSubtree(value);
         return;
     }
-    countedParentOf(node);
+    countParentOf(node);
     const std::uint64_t before = memberRows(value);
     if (node.member) value.setMemberNodeExpanded(true);
     expandSubtree(value);
@@ -234,18 +235,19 @@ void JsonTreeRows::expandSubtree(const JsonValue& top) {
     struct Open {
         const JsonValue* container;
         std::size_t next;
-        ContainerRows rows;
+        std::uint64_t rows;
+        std::vector<std::uint64_t> blockRows; // for containers of more than one block
     };
     const auto open = [](const JsonValue& container) {
         container.setValueNodeExpanded(true);
-        Open frame{&container, 0, {}};
+        Open frame{&container, 0, 0, {}};
         if (container.memberCount() > kBlockMembers)
-            frame.rows.blocks.resize((container.memberCount() + kBlockMembers - 1) / kBlockMembers);
+            frame.blockRows.resize((container.memberCount() + kBlockMembers - 1) / kBlockMembers);
         return frame;
     };
-    const auto count = [](Open& frame, std::size_t index, std::uint64_t rows) {
-        frame.rows.total += rows;
-        if (!frame.rows.blocks.empty()) frame.rows.blocks[index / kBlockMembers] += rows;
+    const auto add = [](Open& frame, std::size_t index, std::uint64_t rows) {
+        frame.rows += rows;
+        if (!frame.blockRows.empty()) frame.blockRows[index / kBlockMembers] += rows;
     };
     std::vector<Open> stack;
     stack.push_back(open(top));
@@ -254,10 +256,10 @@ void JsonTreeRows::expandSubtree(const JsonValue& top) {
         if (frame.next == frame.container->memberCount()) {
             Open done = std::move(frame);
             stack.pop_back();
-            const std::uint64_t rows = done.rows.total;
-            m_counted[done.container] = std::move(done.rows);
+            done.container->treeRows() = done.rows;
+            if (!done.blockRows.empty()) m_blockRows[done.container] = std::move(done.blockRows);
             if (stack.empty()) return;
-            count(stack.back(), stack.back().next - 1, 2 + rows);
+            add(stack.back(), stack.back().next - 1, 2 + done.rows);
             continue;
         }
         const std::size_t index = frame.next++;
@@ -266,6 +268,6 @@ void JsonTreeRows::expandSubtree(const JsonValue& top) {
         if (canExpand(member))
             stack.push_back(open(member)); // `frame` is not used past this point
         else
-            count(frame, index, 2);
+            add(frame, index, 2);
     }
 }

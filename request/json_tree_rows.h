@@ -28,12 +28,13 @@ struct JsonTreePath {
 };
 
 // The rows of the JSON tree that are visible, computed on demand from the document and the
-// expanded marks kept in its values (JsonValue::valueNodeExpanded and memberNodeExpanded). The
-// tree itself is never materialised: a row is found by its number, or a node's number from its
-// path, by descending the document, with the visible rows under each touched container counted
-// (and, for big containers, summed per block of members) so that a descent skips whole members.
-// Expanding all of a document of millions of nodes costs one walk of it and a few bytes per
-// container; nothing here grows with the rows shown.
+// state the tree keeps in it: the expanded marks of its values (JsonValue::valueNodeExpanded and
+// memberNodeExpanded) and, beside each container whose members' marks changed, the number of rows
+// shown under it (JsonValue::treeRows; big containers also have it summed per block of members
+// here). The tree itself is never materialised: a row is found by its number, or a node's number
+// from its path, by descending the document and skipping whole members by their counts. Expanding
+// all of a document of millions of nodes costs one walk of it; emptying the tree costs nothing
+// beyond freeing the document. A document is shown by one JsonTreeRows, from its parse on.
 class JsonTreeRows {
 public:
     JsonTreeRows() = default;
@@ -79,13 +80,6 @@ public:
     void expandAll(const JsonTreePath& node);
 
 private:
-    // The visible rows under a container's value node when it is expanded: one per member node,
-    // plus those under every expanded member node. `blocks` holds the same per block of
-    // kBlockMembers members, for containers bigger than one block.
-    struct ContainerRows {
-        std::uint64_t total = 0;
-        std::vector<std::uint64_t> blocks;
-    };
     struct Place {
         std::size_t index;   // the member whose rows hold the row sought
         std::uint64_t offset; // the row's place among them: 0 is its member node
@@ -95,13 +89,12 @@ private:
     std::uint64_t memberRows(const JsonValue& value) const;
     Place locate(const JsonValue& container, std::uint64_t row) const;
     std::uint64_t rowsBefore(const JsonValue& container, std::size_t index) const;
-    ContainerRows& countedRows(const JsonValue& container);
-    ContainerRows& countedParentOf(const JsonTreePath& node);
+    void count(const JsonValue& container);
+    void countParentOf(const JsonTreePath& node);
     void addRows(const JsonTreePath& node, std::int64_t delta);
     void expandSubtree(const JsonValue& top);
 
     std::shared_ptr<const JsonDocument> m_document;
-    // Only containers whose members' marks were ever changed have an entry; any other counts
-    // its members alone.
-    std::unordered_map<const JsonValue*, ContainerRows> m_counted;
+    // The rows under containers of more than one block of members that were counted, per block.
+    std::unordered_map<const JsonValue*, std::vector<std::uint64_t>> m_blockRows;
 };

@@ -42,6 +42,9 @@ public:
         result.m_chars = text.data();
         return result;
     }
+    // A non-empty array's items and object's members follow a word of their own
+    // (kTreeRowsWordBytes), which the maker sets to 0: see treeRows().
+    static constexpr std::size_t kTreeRowsWordBytes = sizeof(std::uint64_t);
     static JsonValue makeArray(const JsonValue* items, std::size_t count) {
         JsonValue result(Kind::Array, count);
         result.m_items = items;
@@ -62,6 +65,11 @@ public:
     bool memberNodeExpanded() const { return (m_header & kMemberNodeExpanded) != 0; }
     void setValueNodeExpanded(bool expanded) const { setMark(kValueNodeExpanded, expanded); }
     void setMemberNodeExpanded(bool expanded) const { setMark(kMemberNodeExpanded, expanded); }
+    // Arrays and objects with members: the word before the members, where the tree keeps the
+    // number of rows it shows under this value's node (0 until it counts them). View state too.
+    std::uint64_t& treeRows() const {
+        return *const_cast<std::uint64_t*>(static_cast<const std::uint64_t*>(static_cast<const void*>(m_items)) - 1);
+    }
     bool isContainer() const { return kind() == Kind::Array || kind() == Kind::Object; }
 
     bool boolean() const { return m_boolean; }

@@ -6,6 +6,7 @@
 #include "program_limits.h"
 #include "qt_printers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
@@ -326,4 +327,40 @@ TEST_F(JsonTree, CtrlCCopiesTheWholeLabelOrSaysWhyNot) {
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "k") << "the clipboard keeps what it had";
     EXPECT_EQ(messages, QStringList{"The label was not copied: it is longer than 12000 bytes."});
+}
+
+TEST_F(JsonTree, ScreenReadersSeeTheRowsOnScreen) {
+    show(R"({"a":[1],"b":2})");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&tree);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Tree);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    ASSERT_EQ(access->childCount(), 4);
+    const struct {
+        const char* name;
+        bool selected;
+        bool expandable;
+        bool expanded;
+    } rows[] = {
+        {R"({ "a" : [1], "b" : 2 })", false, true, true},
+        {"a", true, true, true},
+        {"[1]", false, true, false},
+        {"b", false, true, false},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QAccessibleInterface* row = access->child(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role(), QAccessible::TreeItem);
+        EXPECT_EQ(row->text(QAccessible::Name), rows[i].name);
+        EXPECT_EQ(row->state().selected, rows[i].selected);
+        EXPECT_EQ(row->state().expandable, rows[i].expandable);
+        EXPECT_EQ(row->state().expanded, rows[i].expanded);
+        EXPECT_EQ(row->parent(), access);
+        EXPECT_EQ(access->indexOfChild(row), i);
+        EXPECT_EQ(access->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    }
+    EXPECT_EQ(access->focusChild(), access->child(1));
+    EXPECT_EQ(access->child(1)->text(QAccessible::Description), "level 2");
 }
