@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
@@ -52,14 +53,22 @@ void JsonTreeControl::keyboardSearch(const QString& text) {
 
 void JsonTreeControl::copyCurrentLabel() {
     if (!m_current) return;
-    const std::string label = m_rows.label(*m_current, m_copyLimit + 1);
-    if (label.size() > m_copyLimit) {
+    // Measured first: a label too long to copy is never made, and one that is copied is made
+    // once into memory of its size.
+    const std::size_t length = m_rows.labelLength(*m_current, m_copyLimit + 1);
+    if (length > m_copyLimit) {
         const QString size = m_copyLimit >= (1u << 20) ? QStringLiteral("%1 MB").arg(m_copyLimit >> 20)
                                                        : QStringLiteral("%1 bytes").arg(m_copyLimit);
         emit statusMessage(QStringLiteral("The label was not copied: it is longer than %1.").arg(size));
         return;
     }
-    QApplication::clipboard()->setText(QString::fromUtf8(label.data(), qsizetype(label.size())));
+    QByteArray label(qsizetype(length), Qt::Uninitialized);
+    m_rows.writeLabel(*m_current, label.data(), length);
+    // As UTF-8, the form the label has and the one the desktop's clipboard hands on: made into
+    // UTF-16 only if something reads it as a QString.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), label);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 // The moves of the keys that only move the current row; false for any other key.

@@ -2,7 +2,9 @@
 //   json_tree_bench FILE
 // Prints: bytes, parse ms, show ms (tree replaced, root expanded one level and selected), first
 // paint ms, then ms to expand the last member of the root and paint, and to scroll to the bottom
-// and paint; and the resident memory the whole path added at its peak, in bytes.
+// and paint; the resident memory the whole path added at its peak, in bytes; then the ms the copy
+// key takes to put the root's whole label (the document's JSON text) on the clipboard, and that
+// label's size in bytes.
 #include "json_bench_memory.h"
 
 #include "json_document.h"
@@ -10,6 +12,7 @@
 #include "json_tree_control.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QScrollBar>
 
@@ -72,7 +75,13 @@ int main(int argc, char** argv) {
     const double scrolled = millisecondsSince(start);
     const long peak = json_bench::peakResidentBytes() - before;
 
-    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld\n", static_cast<long long>(body.size()), parsed, shown,
-                painted, expanded, scrolled, peak);
+    view.setCurrentNode(JsonTreePath());
+    start = Clock::now();
+    view.copyCurrentLabel();
+    const double copied = millisecondsSince(start);
+    const qsizetype copiedBytes = QApplication::clipboard()->text().toUtf8().size();
+
+    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld %.1f %lld\n", static_cast<long long>(body.size()), parsed,
+                shown, painted, expanded, scrolled, peak, copied, static_cast<long long>(copiedBytes));
     return 0;
 }

@@ -164,6 +164,20 @@ std::string JsonTreeRows::label(const JsonTreePath& node, std::size_t limit) con
     return label;
 }
 
+std::size_t JsonTreeRows::labelLength(const JsonTreePath& node, std::size_t limit) const {
+    if (!node.member) return valueNodeLabelLength(valueOf(node), limit);
+    return std::min(memberNodeLabel(*node.steps.back().container, node.steps.back().index).size(), limit);
+}
+
+void JsonTreeRows::writeLabel(const JsonTreePath& node, char* out, std::size_t length) const {
+    if (!node.member) {
+        writeValueNodeLabel(valueOf(node), out, length);
+        return;
+    }
+    const std::string text = label(node, length);
+    std::copy_n(text.data(), length, out);
+}
+
 bool JsonTreeRows::isExpanded(const JsonTreePath& node) const {
     const JsonValue& value = valueOf(node);
     return node.member ? value.memberNodeExpanded() : value.valueNodeExpanded() && canExpand(value);

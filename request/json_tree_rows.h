@@ -69,8 +69,11 @@ public:
     // Whether the ancestor of `node` at `level` (or the node itself at its own level) is followed
     // by a sibling: only member nodes have siblings.
     static bool hasNextSiblingAt(const JsonTreePath& node, std::size_t level);
-    // The node's label (json_tree_node.h), cut to `limit` bytes.
+    // The node's label (json_tree_node.h), cut to `limit` bytes; its length, found without making it.
     std::string label(const JsonTreePath& node, std::size_t limit = std::string::npos) const;
+    std::size_t labelLength(const JsonTreePath& node, std::size_t limit = std::string::npos) const;
+    // Writes the first `length` bytes of the label (at most labelLength()) to `out`.
+    void writeLabel(const JsonTreePath& node, char* out, std::size_t length) const;
 
     bool isExpanded(const JsonTreePath& node) const;
     // Marks a node expanded or collapsed; a node without children stays collapsed. The marks of

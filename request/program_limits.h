@@ -56,9 +56,9 @@ inline constexpr std::size_t kJsonLabelDrawBytes = 4000;
 inline constexpr std::size_t kJsonLabelTipBytes = 2000;
 inline constexpr int kJsonLabelTipLineChars = 100;
 
-// JSON tree: the copy key copies a label of at most this many bytes. The clipboard takes the
-// text as UTF-16, so a label costs three times its length in memory while it is copied (768 MB
-// here), and the copy blocks the window for about 3 ms a megabyte.
-inline constexpr std::size_t kJsonLabelCopyBytes = std::size_t{256} << 20;
+// JSON tree: the copy key copies a label of at most this many bytes. A copy measures the label,
+// then writes it once (about 7 ms a megabyte on a 2-core machine under load), so it blocks the
+// window for well under a second; a longer label is refused after measuring this much of it.
+inline constexpr std::size_t kJsonLabelCopyBytes = std::size_t{64} << 20;
 
 } // namespace limits
