@@ -103,8 +103,16 @@ int main(int argc, char** argv) {
     const double expandMs = since(clock);
     const double addedMb = double(json_bench::peakResidentBytes() - before) / (1024.0 * 1024.0);
     const std::uint64_t rows = tree.rowCount();
-    QTest::keyClick(&tree, Qt::Key_End); // the view scrolls and selects at the far end
+    clock.restart(); // the view scrolls and selects at the far end, then the array closes
+    QTest::keyClick(&tree, Qt::Key_End);
     tree.viewport()->repaint();
+    const double endMs = since(clock);
+    tree.setCurrentNode(array);
+    clock.restart();
+    QTest::keyClick(&tree, Qt::Key_Minus);
+    tree.viewport()->repaint();
+    const double collapseMs = since(clock);
+    std::fprintf(stderr, "End and paint: %.1f ms, collapse and paint: %.1f ms\n", endMs, collapseMs);
 
     clock.restart();
     form.ShowJSONDocument(nullptr);

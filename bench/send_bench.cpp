@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         steps.rssRawSet = currentRssMb();
     });
     QObject::connect(form.JsonTreeView, &JsonTreeControl::currentNodeChanged, [&] {
-        if (form.JsonTreeView->rowCount() == 0) return; // the clear before the exchange
+        // Only the document's arrival: not the clear before the exchange, nor the moves that follow.
+        if (form.JsonTreeView->rowCount() == 0 || steps.parsed > 0) return;
         steps.parsed = since(clock);
         steps.rssParsed = currentRssMb();
     });
