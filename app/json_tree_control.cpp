@@ -122,7 +122,6 @@ void JsonTreeControl::moveCurrentToRow(std::uint64_t row) {
 }
 
 void JsonTreeControl::setExpanded(const JsonTreePath& node, bool expanded) {
-    if (!m_rows.isVisible(node) && !expanded) return;
     // Like a native tree, collapsing a node that holds the current row makes it current.
     const bool takesCurrent = !expanded && m_current && JsonTreeRows::isBelow(*m_current, node);
     m_rows.setExpanded(node, expanded);
@@ -218,8 +217,7 @@ void JsonTreeControl::paintBranches(QPainter& painter, const JsonTreePath& node,
     }
 }
 
-void JsonTreeControl::paintRow(QPainter& painter, std::uint64_t row, const JsonTreePath& node, int y) {
-    Q_UNUSED(row);
+void JsonTreeControl::paintRow(QPainter& painter, const JsonTreePath& node, int y) {
     const bool selected = m_current && *m_current == node;
     const QString text = drawnLabel(node);
     const QStyleOptionViewItem option = itemOption(node, selected, y, text);
@@ -244,8 +242,8 @@ void JsonTreeControl::paintEvent(QPaintEvent* event) {
     if (firstRow >= rows) return;
     JsonTreePath node = m_rows.nodeAt(firstRow);
     int y = int(firstRow - m_topRow) * m_rowHeight;
-    for (std::uint64_t row = firstRow; y <= event->rect().bottom(); ++row, y += m_rowHeight) {
-        paintRow(painter, row, node, y);
+    for (; y <= event->rect().bottom(); y += m_rowHeight) {
+        paintRow(painter, node, y);
         if (!m_rows.next(node)) break;
     }
     if (m_contentWidth != widthBefore) syncScrollBars();

@@ -4,7 +4,6 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
-#include <QStyle>
 
 #include <memory>
 #include <optional>
@@ -77,7 +76,7 @@ private:
     void afterRowsChanged();
     bool toggleAtDecoration(const QPoint& viewportPoint);
     int indentOf(std::size_t depth) const;
-    void paintRow(QPainter& painter, std::uint64_t row, const JsonTreePath& node, int y);
+    void paintRow(QPainter& painter, const JsonTreePath& node, int y);
     void paintBranches(QPainter& painter, const JsonTreePath& node, bool selected, int y);
     QStyleOptionViewItem itemOption(const JsonTreePath& node, bool selected, int y, const QString& text) const;
     int visibleRows() const;

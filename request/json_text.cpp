@@ -172,12 +172,39 @@ template <class Out> void putScalarJsonText(const JsonValue& value, Out& out, st
     }
 }
 
+struct OpenContainer {
+    const JsonValue* container;
+    std::size_t next;
+};
+
+// The containers a text is inside of, innermost last: the first few in place, since a label cut
+// for drawing opens only a few and allocating would cost more than the label; deeper ones on the
+// heap, for any depth.
+class OpenContainers {
+public:
+    bool empty() const { return m_size == 0; }
+    void push(OpenContainer open) {
+        if (m_size < kInPlace)
+            m_inPlace[m_size] = open;
+        else
+            m_deeper.push_back(open);
+        ++m_size;
+    }
+    OpenContainer& top() { return m_size <= kInPlace ? m_inPlace[m_size - 1] : m_deeper.back(); }
+    void pop() {
+        if (m_size > kInPlace) m_deeper.pop_back();
+        --m_size;
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 32;
+    OpenContainer m_inPlace[kInPlace];
+    std::vector<OpenContainer> m_deeper;
+    std::size_t m_size = 0;
+};
+
 template <class Out> void putJsonText(const JsonValue& value, Out& out, std::size_t limit) {
-    struct OpenContainer {
-        const JsonValue* container;
-        std::size_t next;
-    };
-    std::vector<OpenContainer> open;
+    OpenContainers open;
     const JsonValue* current = &value;
     while (sizeOf(out) < limit) {
         if (current) {
@@ -187,17 +214,17 @@ template <class Out> void putJsonText(const JsonValue& value, Out& out, std::siz
                 put(out, current->kind() == JsonValue::Kind::Array ? "[]" : "{}");
             } else {
                 put(out, current->kind() == JsonValue::Kind::Array ? "[" : "{ ");
-                open.push_back({current, 0});
+                open.push({current, 0});
             }
             current = nullptr;
             continue;
         }
         if (open.empty()) break;
-        OpenContainer& top = open.back();
+        OpenContainer& top = open.top();
         const bool isObject = top.container->kind() == JsonValue::Kind::Object;
         if (top.next == top.container->memberCount()) {
             put(out, isObject ? " }" : "]");
-            open.pop_back();
+            open.pop();
             continue;
         }
         if (top.next > 0) put(out, ", ");

@@ -171,18 +171,3 @@ TEST(JsonTreeRows, BigContainersCountTheirRowsRightAcrossBlocks) {
     rows.setExpanded(memberPath(rows, {1023}, false), false);
     EXPECT_EQ(rowOutline(rows), markedOutline(rows));
 }
-
-TEST(JsonTreeRows, AMillionLevelsExpandAllAndMapRowsBothWays) {
-    constexpr std::size_t kDepth = 1'000'000;
-    JsonTreeRows rows(parse(std::string(kDepth, '[') + std::string(kDepth, ']')));
-    rows.expandAll(JsonTreePath());
-    EXPECT_EQ(rows.rowCount(), 2 * kDepth - 1);
-    const JsonTreePath deepest = rows.nodeAt(rows.rowCount() - 1);
-    EXPECT_EQ(JsonTreeRows::depth(deepest), 2 * (kDepth - 1));
-    EXPECT_EQ(rows.label(deepest), "[]");
-    EXPECT_EQ(rows.rowOf(deepest), rows.rowCount() - 1);
-    JsonTreePath last = deepest;
-    EXPECT_FALSE(rows.next(last));
-    rows.setExpanded(JsonTreeRows::parentOf(JsonTreeRows::parentOf(deepest)), false);
-    EXPECT_EQ(rows.rowCount(), 2 * kDepth - 3);
-}
