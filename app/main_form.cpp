@@ -2,6 +2,7 @@
 
 #include "check_list.h"
 #include "error_dialog.h"
+#include "json_tree_control.h"
 #include "picture_control.h"
 #include "raw_text_view.h"
 
@@ -33,6 +34,7 @@ void TMainForm::connectHandlers() {
     bind(EmailImage, &PictureControl::clicked, &TMainForm::EmailImageClick);
     bind(InfoImage, &PictureControl::clicked, &TMainForm::InfoImageClick);
     bind(DocsImage, &PictureControl::clicked, &TMainForm::DocsImageClick);
+    connect(JsonTreeView, &JsonTreeControl::statusMessage, this, &TMainForm::setStatusText);
 }
 
 void TMainForm::FormCreate() {

@@ -14,6 +14,7 @@ class CheckList;
 class CompletingCombo;
 class FileDialog;
 class JsonDocument;
+class JsonTreeControl;
 class KeyValueGrid;
 class PictureControl;
 class QByteArray;
@@ -23,7 +24,6 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTreeView;
 class RawTextView;
 class WindowSendObserver;
 
@@ -69,7 +69,7 @@ public:
     QWidget* RawResponseTab;
     QWidget* JsonResponseTab;
     QWidget* ContentTab;
-    QTreeView* JsonTreeView;
+    JsonTreeControl* JsonTreeView;
     KeyValueGrid* HeaderResValueEditor;
 
     // Every control (the window first, then the URL label and the dialogs too) in creation order.

@@ -5,6 +5,7 @@
 #include "check_list.h"
 #include "completing_combo.h"
 #include "file_dialog.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "maker_links.h"
 #include "picture_control.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeView>
 
 namespace {
 const QString kCaption = "Quovix - Simple API Testing";
@@ -157,8 +157,7 @@ void TMainForm::createControls() {
     RawResponseTab = createPage(ResponsePageControl, "RawResponseTab", "Raw");
     RawResponseMemo = create<RawTextView>("RawResponseMemo", RawResponseTab);
     JsonResponseTab = createPage(ResponsePageControl, "JsonResponseTab", "JSON");
-    JsonTreeView = create<QTreeView>("JsonTreeView", JsonResponseTab);
-    JsonTreeView->setHeaderHidden(true);
+    JsonTreeView = create<JsonTreeControl>("JsonTreeView", JsonResponseTab);
     ResHeaderTab = createPage(ResponsePageControl, "ResHeaderTab", "Response Headers");
     HeaderResValueEditor = create<KeyValueGrid>("HeaderResValueEditor", ResHeaderTab);
     ResponsePageControl->setCurrentWidget(RawResponseTab);

@@ -3,7 +3,7 @@
 
 #include "body_editor_request.h"
 #include "completing_combo.h"
-#include "json_tree_show.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "message_box.h"
 #include "raw_text_view.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QTreeView>
 
 #include <utility>
 
@@ -84,5 +83,5 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {
-    showJsonDocumentInTree(*JsonTreeView, std::move(Root));
+    JsonTreeView->showDocument(std::move(Root));
 }

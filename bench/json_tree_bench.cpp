@@ -2,16 +2,19 @@
 //   json_tree_bench FILE
 // Prints: bytes, parse ms, show ms (tree replaced, root expanded one level and selected), first
 // paint ms, then ms to expand the last member of the root and paint, and to scroll to the bottom
-// and paint; and the resident memory the whole path added at its peak, in bytes.
+// and paint; the resident memory the whole path added at its peak, in bytes; then the ms the copy
+// key takes to put the root's whole label (the document's JSON text) on the clipboard, and that
+// label's size in bytes.
 #include "json_bench_memory.h"
 
 #include "json_document.h"
 #include "json_parser.h"
-#include "json_tree_show.h"
+#include "json_tree_control.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
-#include <QTreeView>
+#include <QScrollBar>
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QByteArray body = file.readAll();
-    QTreeView view;
+    JsonTreeControl view;
     view.resize(549, 400);
     view.show();
     QApplication::processEvents();
@@ -52,29 +55,33 @@ int main(int argc, char** argv) {
     const double parsed = millisecondsSince(start);
 
     start = Clock::now();
-    showJsonDocumentInTree(view, document);
+    view.showDocument(document);
     const double shown = millisecondsSince(start);
 
     start = Clock::now();
     view.viewport()->repaint();
     const double painted = millisecondsSince(start);
 
-    const QAbstractItemModel& model = *view.model();
-    const QModelIndex root = model.index(0, 0);
-    const QModelIndex lastMember = model.index(model.rowCount(root) - 1, 0, root);
+    const JsonTreePath lastMember = view.rows().nodeAt(view.rowCount() - 1);
     start = Clock::now();
-    view.expand(lastMember);
-    view.expand(model.index(0, 0, lastMember));
+    view.setExpanded(lastMember, true);
+    view.setExpanded(view.rows().nodeAt(view.rowCount() - 1), true);
     view.viewport()->repaint();
     const double expanded = millisecondsSince(start);
 
     start = Clock::now();
-    view.scrollToBottom();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     view.viewport()->repaint();
     const double scrolled = millisecondsSince(start);
     const long peak = json_bench::peakResidentBytes() - before;
 
-    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld\n", static_cast<long long>(body.size()), parsed, shown,
-                painted, expanded, scrolled, peak);
+    view.setCurrentNode(JsonTreePath());
+    start = Clock::now();
+    view.copyCurrentLabel();
+    const double copied = millisecondsSince(start);
+    const qsizetype copiedBytes = QApplication::clipboard()->text().toUtf8().size();
+
+    std::printf("%lld %.1f %.1f %.1f %.1f %.1f %ld %.1f %lld\n", static_cast<long long>(body.size()), parsed,
+                shown, painted, expanded, scrolled, peak, copied, static_cast<long long>(copiedBytes));
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "send_bench_server.h"
 
 #include "errors.h"
-#include "json_tree_model.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "main_form.h"
 #include "raw_text_view.h"
@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,11 +35,11 @@ double peakRssMb() {
 }
 
 // Milliseconds since the click at which each step of the Send was seen, from the window's own
-// signals: the status line, the raw view's text and the tree model's reset.
+// signals: the status line, the raw view's text and the tree's current row.
 struct Steps {
     double exchanged = 0; // "Status : ..." set: the body is in memory and the header grid filled
     double rawSet = 0;    // the raw view holds the body
-    double parsed = 0;    // the tree model starts taking the parsed document
+    double parsed = 0;    // the tree has taken the parsed document
     double treeShown = 0; // the success message follows the tree's expansion
     double returned = 0;  // SendRequestBtnClick() returned
     double rawPainted = 0;
@@ -73,15 +72,15 @@ void showAndPaint(TMainForm& form, QWidget* tab, QAbstractScrollArea* view) {
 }
 
 // Opens the "data" member and its array, as a user looking at the records would, and paints it.
-bool expandData(QTreeView& view) {
-    QAbstractItemModel& model = *view.model();
-    const QModelIndex root = model.index(0, 0);
-    for (int row = 0; row < model.rowCount(root); ++row) {
-        const QModelIndex member = model.index(row, 0, root);
-        if (!model.data(member).toString().startsWith(QLatin1String("data"))) continue;
-        view.expand(member);
-        view.expand(model.index(0, 0, member));
-        view.scrollTo(model.index(0, 0, model.index(0, 0, member)));
+bool expandData(JsonTreeControl& view) {
+    const JsonTreeRows& rows = view.rows();
+    for (std::uint64_t row = 1; row < rows.rowCount(); ++row) {
+        JsonTreePath member = rows.nodeAt(row);
+        if (rows.label(member) != "data") continue;
+        view.setExpanded(member, true);
+        member.member = false;
+        view.setExpanded(member, true);
+        view.setCurrentNode(rows.nodeAt(rows.rowOf(member) + 1));
         view.viewport()->repaint();
         return true;
     }
@@ -105,8 +104,6 @@ int main(int argc, char** argv) {
     MainForm = &form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
-    form.ShowJSONDocument(nullptr); // makes the tree model, so its signals can be watched
-    auto* model = qobject_cast<JsonTreeModel*>(form.JsonTreeView->model());
     form.RequestURLEdit->setText(QStringLiteral("http://127.0.0.1:%1/v1/users").arg(server.port()));
     QCoreApplication::processEvents();
     const double baseline = peakRssMb();
@@ -124,7 +121,9 @@ int main(int argc, char** argv) {
         steps.rawSet = since(clock);
         steps.rssRawSet = currentRssMb();
     });
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+    QObject::connect(form.JsonTreeView, &JsonTreeControl::currentNodeChanged, [&] {
+        // Only the document's arrival: not the clear before the exchange, nor the moves that follow.
+        if (form.JsonTreeView->rowCount() == 0 || steps.parsed > 0) return;
         steps.parsed = since(clock);
         steps.rssParsed = currentRssMb();
     });
@@ -152,10 +151,9 @@ int main(int argc, char** argv) {
     const double peakExpanded = peakRssMb();
 
     // The Send must have done its whole work, or the figures mean nothing.
-    const QModelIndex root = model->index(0, 0);
     const bool whole = form.statusText().startsWith(QLatin1String("The request was successful.")) &&
                        form.RawResponseMemo->document().size() >= qint64(server.bodySize()) - 1 &&
-                       model->rowCount(root) > 0 && expanded && form.HeaderResValueEditor->rowCount() > 0;
+                       form.JsonTreeView->rowCount() > 1 && expanded && form.HeaderResValueEditor->rowCount() > 0;
     if (!whole) {
         std::fprintf(stderr, "the Send did not complete: %s\n", qPrintable(form.statusText()));
         return 1;

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The whole Send of a big JSON answer from a loopback server, under a virtual X server of its own.
-# Usage: bench/send_bench.sh <build dir> [runs per case, default 3]
+# Usage: bench/send_bench.sh <build dir> [runs per case, default 3] [megabytes ..., default 10 100 1024]
 #   (the build dir configured with -DQUOVIX_BUILD_BENCH=ON, Release; target send_bench)
-# Prints the machine load, then one table row per run: 10 and 100 MB, minified and pretty-printed.
+# Prints the machine load, then one table row per run and size, minified and pretty-printed.
 set -euo pipefail
 bench="$1/bench/send_bench"
 runs=${2:-3}
+sizes=("${@:3}")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 100 1024)
 
 source "$(dirname "$0")/own_xvfb.sh"
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "| body | MB | exchange ms | raw view set ms | parse ms | tree shown ms | click returns ms | raw painted ms | tree painted ms | grid painted ms | click → all painted ms | Qt alone MB | peak RSS MB | peak / body | (peak − Qt) / body | RSS after exchange / raw view / parse MB | open \"data\" ms | peak after MB |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
-for mb in 10 100; do
+for mb in "${sizes[@]}"; do
     for kind in minified pretty; do
         for _ in $(seq "$runs"); do
             env -u QT_QPA_PLATFORM DISPLAY=":$display" "$bench" "$kind" "$mb"

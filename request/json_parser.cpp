@@ -52,6 +52,7 @@ private:
     // Reads a member's key and its colon, then the token that begins the member's value.
     JsonToken readKeyAndColon(JsonToken token);
     void addMember(OpenContainer& object, JsonValue value);
+    void* containerMemory(std::size_t membersBytes);
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
@@ -181,9 +182,16 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     m_members.emplace_back(key, value);
 }
 
+// Room for a container's members, after the word the tree keeps beside them (set to 0).
+void* JsonParser::containerMemory(std::size_t membersBytes) {
+    auto* word = static_cast<std::uint64_t*>(m_arena.allocate(JsonValue::kTreeRowsWordBytes + membersBytes));
+    *word = 0;
+    return word + 1;
+}
+
 JsonValue JsonParser::closeArray(const OpenContainer& array) {
     const std::size_t count = m_items.size() - array.firstPending;
-    auto* items = static_cast<JsonValue*>(m_arena.allocate(count * sizeof(JsonValue)));
+    auto* items = static_cast<JsonValue*>(containerMemory(count * sizeof(JsonValue)));
     std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));
     m_items.resize(array.firstPending);
     return JsonValue::makeArray(items, count);
@@ -191,7 +199,7 @@ JsonValue JsonParser::closeArray(const OpenContainer& array) {
 
 JsonValue JsonParser::closeObject(const OpenContainer& object) {
     const std::size_t count = m_members.size() - object.firstPending;
-    auto* members = static_cast<JsonMember*>(m_arena.allocate(count * sizeof(JsonMember)));
+    auto* members = static_cast<JsonMember*>(containerMemory(count * sizeof(JsonMember)));
     std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending,
                 count * sizeof(JsonMember));
     m_members.resize(object.firstPending);

@@ -3,6 +3,7 @@
 #include "json_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 void appendValueNodeLabel(const JsonValue& value, std::string& out, std::size_t limit) {
     const std::size_t start = out.size();
@@ -22,6 +23,24 @@ std::string valueNodeLabel(const JsonValue& value, std::size_t limit) {
     std::string label;
     appendValueNodeLabel(value, label, limit);
     return label;
+}
+
+std::size_t valueNodeLabelLength(const JsonValue& value, std::size_t limit) {
+    const std::size_t length = value.isContainer() ? jsonTextLength(value, limit) : plainTextLength(value);
+    return std::min(length, limit);
+}
+
+void writeValueNodeLabel(const JsonValue& value, char* out, std::size_t length) {
+    if (value.isContainer()) {
+        writeJsonText(value, out, length);
+        return;
+    }
+    if (value.kind() == JsonValue::Kind::String) {
+        std::memcpy(out, value.string().data(), length);
+        return;
+    }
+    const std::string text = valueNodeLabel(value, length);
+    std::memcpy(out, text.data(), length);
 }
 
 void appendMemberNodeLabel(const JsonValue& container, std::size_t index, std::string& out) {

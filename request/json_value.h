@@ -7,7 +7,8 @@
 struct JsonMember;
 
 // One value of a parsed JSON document, 16 bytes: a kind, a size (string bytes or member count) and
-// the payload; a member's value also carries its key's length in a spare byte. It never owns what it points to: strings point
+// the payload; a member's value also carries its key's length in a spare byte, and two spare bits
+// of the kind's byte hold whether the tree shows its nodes expanded. It never owns what it points to: strings point
 // into the body or the document's arena, arrays and objects to their members in the arena, and
 // the JsonDocument that holds the root keeps all of it alive.
 class JsonValue {
@@ -41,6 +42,9 @@ public:
         result.m_chars = text.data();
         return result;
     }
+    // A non-empty array's items and object's members follow a word of their own
+    // (kTreeRowsWordBytes), which the maker sets to 0: see treeRows().
+    static constexpr std::size_t kTreeRowsWordBytes = sizeof(std::uint64_t);
     static JsonValue makeArray(const JsonValue* items, std::size_t count) {
         JsonValue result(Kind::Array, count);
         result.m_items = items;
@@ -53,6 +57,19 @@ public:
     }
 
     Kind kind() const { return static_cast<Kind>(m_header & kKindMask); }
+
+    // Whether the tree shows this value's node expanded, and the node of the member that holds it.
+    // They are the view's state, not the value's, kept here so that the expanded state of a whole
+    // document costs no memory of its own; they change on a const value.
+    bool valueNodeExpanded() const { return (m_header & kValueNodeExpanded) != 0; }
+    bool memberNodeExpanded() const { return (m_header & kMemberNodeExpanded) != 0; }
+    void setValueNodeExpanded(bool expanded) const { setMark(kValueNodeExpanded, expanded); }
+    void setMemberNodeExpanded(bool expanded) const { setMark(kMemberNodeExpanded, expanded); }
+    // Arrays and objects with members: the word before the members, where the tree keeps the
+    // number of rows it shows under this value's node (0 until it counts them). View state too.
+    std::uint64_t& treeRows() const {
+        return *const_cast<std::uint64_t*>(static_cast<const std::uint64_t*>(static_cast<const void*>(m_items)) - 1);
+    }
     bool isContainer() const { return kind() == Kind::Array || kind() == Kind::Object; }
 
     bool boolean() const { return m_boolean; }
@@ -71,8 +88,11 @@ public:
 private:
     friend class JsonMember;
 
-    // Bits 0-7: the kind; 8-15: a member's key length; 16-63: the size, ample for any body.
-    static constexpr std::uint64_t kKindMask = 0xFF;
+    // Bits 0-3: the kind; 6 and 7: the tree's marks; 8-15: a member's key length; 16-63: the size,
+    // ample for any body.
+    static constexpr std::uint64_t kKindMask = 0x0F;
+    static constexpr std::uint64_t kMemberNodeExpanded = 0x40;
+    static constexpr std::uint64_t kValueNodeExpanded = 0x80;
     static constexpr int kKeyLengthShift = 8;
     static constexpr int kSizeShift = 16;
 
@@ -80,8 +100,9 @@ private:
         : m_header(static_cast<std::uint64_t>(kind) | static_cast<std::uint64_t>(size) << kSizeShift) {}
     std::size_t size() const { return static_cast<std::size_t>(m_header >> kSizeShift); }
     std::size_t keyLength() const { return static_cast<std::size_t>((m_header >> kKeyLengthShift) & 0xFF); }
+    void setMark(std::uint64_t mark, bool on) const { m_header = on ? m_header | mark : m_header & ~mark; }
 
-    std::uint64_t m_header = static_cast<std::uint64_t>(Kind::Null);
+    mutable std::uint64_t m_header = static_cast<std::uint64_t>(Kind::Null);
     union {
         bool m_boolean;
         std::int64_t m_integer = 0;

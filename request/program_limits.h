@@ -60,4 +60,14 @@ inline constexpr std::size_t kJsonKeyLength = 255;
 // and Qt lays out the whole text it is handed on every paint (about 1 s per MB).
 inline constexpr std::size_t kJsonLabelDrawBytes = 4000;
 
+// JSON tree: a label's tooltip shows at most this many bytes of it, in lines of
+// kJsonLabelTipLineChars characters, so a tooltip stays a box on the screen.
+inline constexpr std::size_t kJsonLabelTipBytes = 2000;
+inline constexpr int kJsonLabelTipLineChars = 100;
+
+// JSON tree: the copy key copies a label of at most this many bytes. A copy measures the label,
+// then writes it once (about 7 ms a megabyte on a 2-core machine under load), so it blocks the
+// window for well under a second; a longer label is refused after measuring this much of it.
+inline constexpr std::size_t kJsonLabelCopyBytes = std::size_t{64} << 20;
+
 } // namespace limits

@@ -1,6 +1,7 @@
 // A running Send on the real window: input meanwhile is dropped, Escape and closing cancel it, progress
 // shows.
 #include "completing_combo.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "raw_text_view.h"
 #include "shown_main_form.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeView>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -67,7 +67,7 @@ TEST_F(RunningSend, EscapeCancelsInEveryPhaseAndKeepsTheTypedRequest) {
 
         EXPECT_TRUE(form.statusText().startsWith(kCancelled)) << form.statusText().toStdString();
         EXPECT_EQ(form.RequestURLEdit->text(), url);
-        EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0) << "no tree from a cut body";
+        EXPECT_EQ(form.JsonTreeView->rowCount(), 0u) << "no tree from a cut body";
         if (phase == ExchangePhase::ReadingBody) {
             const QByteArray raw = form.RawResponseMemo->text();
             EXPECT_TRUE(raw.startsWith("data: x\r\ndata: x")) << raw.toStdString();

@@ -2,6 +2,7 @@
 
 #include "check_list.h"
 #include "completing_combo.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "picture_control.h"
 #include "raw_text_view.h"
@@ -15,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -107,7 +107,7 @@ const Row kLayout[] = {
     {"RawResponseTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "Raw"},
     {"RawResponseMemo", "RawTextView", "RawResponseTab", {8, 8, 510, 186}, 0},
     {"JsonResponseTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "JSON"},
-    {"JsonTreeView", "QTreeView", "JsonResponseTab", {8, 16, 512, 185}, 0},
+    {"JsonTreeView", "JsonTreeControl", "JsonResponseTab", {8, 16, 512, 185}, 0},
     {"ResHeaderTab", "page", "ResponsePageControl", kPageArea, kNoTabStop, "Response Headers"},
     {"HeaderResValueEditor", "KeyValueGrid", "ResHeaderTab", {8, 8, 512, 192}, 0},
     {"NewRequestBtn", "QPushButton", "MainForm", {280, 72, 120, 48}, 6, "New Request"},
@@ -292,7 +292,7 @@ TEST_F(MainFormLayout, StartsAsTheUserFirstSeesIt) {
     EXPECT_EQ(form.statusText(), "");
     EXPECT_EQ(form.QueryCheckList->count(), 0);
     EXPECT_EQ(form.HeaderCheckList->count(), 0);
-    EXPECT_EQ(form.JsonTreeView->model() ? form.JsonTreeView->model()->rowCount() : 0, 0);
+    EXPECT_EQ(form.JsonTreeView->rowCount(), 0u);
     EXPECT_TRUE(form.queryList().count() == 0 && form.headerList().count() == 0 &&
                 form.queryString().empty());
     for (QComboBox* combo :

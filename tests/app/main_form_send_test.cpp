@@ -1,5 +1,6 @@
 // The Send button on the real window: what each view shows after an exchange with a loopback server.
 #include "completing_combo.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "modal_box_answer.h"
 #include "raw_text_view.h"
@@ -8,7 +9,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 
 namespace {
 using SendButton = ShownMainForm;
@@ -20,14 +20,14 @@ QStringList gridRows(const KeyValueGrid& grid) {
     return rows;
 }
 
-QStringList topLevelTree(const QTreeView& tree) {
+// The rows the tree shows, two blanks a level before each label.
+QStringList shownTree(const JsonTreeControl& tree) {
     QStringList labels;
-    const QAbstractItemModel* model = tree.model();
-    for (int row = 0; model && row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        labels.append(index.data().toString());
-        for (int child = 0; child < model->rowCount(index); ++child)
-            labels.append("  " + model->index(child, 0, index).data().toString());
+    const JsonTreeRows& rows = tree.rows();
+    for (std::uint64_t row = 0; row < rows.rowCount(); ++row) {
+        const JsonTreePath node = rows.nodeAt(row);
+        labels.append(QString(2 * qsizetype(JsonTreeRows::depth(node)), ' ') +
+                      QString::fromStdString(rows.label(node)));
     }
     return labels;
 }
@@ -44,9 +44,8 @@ TEST_F(SendButton, FillsRawViewGridAndTreeAndReportsSuccess) {
     EXPECT_EQ(form.RawResponseMemo->caretPosition(), 0);
     EXPECT_EQ(gridRows(*form.HeaderResValueEditor),
               (QStringList{"Content-Type| application/json", "Content-Length| 9"}));
-    EXPECT_EQ(topLevelTree(*form.JsonTreeView), (QStringList{"{ \"a\" : 1 }", "  a"}));
-    EXPECT_TRUE(form.JsonTreeView->isExpanded(form.JsonTreeView->model()->index(0, 0)));
-    EXPECT_EQ(form.JsonTreeView->currentIndex(), form.JsonTreeView->model()->index(0, 0));
+    EXPECT_EQ(shownTree(*form.JsonTreeView), (QStringList{"{ \"a\" : 1 }", "  a"}));
+    EXPECT_EQ(form.JsonTreeView->currentNode(), JsonTreePath()) << "the root, selected";
 }
 
 TEST_F(SendButton, PostSendsTheBodyEditorTextWithCrLfLineBreaks) {
@@ -70,7 +69,7 @@ TEST_F(SendButton, ParseFailureShowsTheErrorDialogAndKeepsTheStatusOfTheExchange
     EXPECT_TRUE(answer.seen().front().text.startsWith("Invalid character at line 0, pos 3: 'a'.\n\n"));
     EXPECT_EQ(form.statusText(), "Status : 200 OK");
     EXPECT_EQ(form.RawResponseMemo->text(), "123abc");
-    EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0);
+    EXPECT_EQ(form.JsonTreeView->rowCount(), 0u);
 }
 
 TEST_F(SendButton, OtherMethodShowsTheMessageBoxAndEmptiesTheViews) {

@@ -4,6 +4,7 @@
 #include "file_dialog.h"
 #include "json_document.h"
 #include "json_parser.h"
+#include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "modal_box_answer.h"
 #include "picture_control.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -63,7 +63,7 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
     EXPECT_EQ(form.QueryKeyEdit->text(), "");
     EXPECT_EQ(form.QueryValueEdit->text(), "");
     EXPECT_TRUE(form.RawResponseMemo->isEmpty());
-    EXPECT_EQ(form.JsonTreeView->model()->rowCount(), 0);
+    EXPECT_EQ(form.JsonTreeView->rowCount(), 0u);
     EXPECT_EQ(form.HeaderResValueEditor->rowCount(), 1);
     EXPECT_EQ(form.HeaderResValueEditor->item(0, 0)->text(), "");
     // Left as they were:
