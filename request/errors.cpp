@@ -17,8 +17,11 @@ std::string_view errorKindName(ErrorKind kind) {
     return "Exception";
 }
 
-std::string QuovixError::kindAndMessage() const {
-    return std::string(errorKindName(m_kind)) + ": " + what();
+std::string kindAndMessage(ErrorKind kind, std::string_view message) {
+    std::string text(errorKindName(kind));
+    text += ": ";
+    text += message;
+    return text;
 }
 
 std::string messageWithFullStop(std::string message) {

@@ -23,6 +23,9 @@ enum class ErrorKind {
 // The one place that turns a kind into the name the user sees.
 std::string_view errorKindName(ErrorKind kind);
 
+// "Kind: message", the form an outcome message reports.
+std::string kindAndMessage(ErrorKind kind, std::string_view message);
+
 // A failure's message as the error dialog shows it: with "." appended when it is
 // not empty and does not already end with one.
 std::string messageWithFullStop(std::string message);
@@ -34,8 +37,7 @@ public:
 
     ErrorKind kind() const noexcept { return m_kind; }
     std::string message() const { return what(); }
-    // "Kind: message", the form an outcome message reports.
-    std::string kindAndMessage() const;
+    std::string kindAndMessage() const { return ::kindAndMessage(m_kind, what()); }
 
 private:
     ErrorKind m_kind;

@@ -1,6 +1,7 @@
 #include "raw_response_file.h"
 
 #include "errors.h"
+#include "stream_messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 namespace {
 constexpr char kUnableToCreate[] = "Unable to create file \"%1\"";
-constexpr char kStreamWriteError[] = "Stream write error";
 
 [[noreturn]] void failToCreate(const QString& path) {
     throw QuovixError(ErrorKind::EFCreateError, QString(kUnableToCreate).arg(path).toStdString());
@@ -19,7 +19,7 @@ constexpr char kStreamWriteError[] = "Stream write error";
 void writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& writeContent) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) failToCreate(path);
-    if (!writeContent(file) || !file.flush()) throw QuovixError(ErrorKind::EWriteError, kStreamWriteError);
+    if (!writeContent(file) || !file.flush()) throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
 }
 } // namespace
 
@@ -32,5 +32,5 @@ void saveRawResponseFile(const QString& path, const std::function<bool(QIODevice
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) failToCreate(path);
     // A failed write leaves the temporary file behind the target, which QSaveFile then discards.
-    if (!writeContent(file) || !file.commit()) throw QuovixError(ErrorKind::EWriteError, kStreamWriteError);
+    if (!writeContent(file) || !file.commit()) throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
 }

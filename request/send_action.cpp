@@ -18,11 +18,14 @@ constexpr char kJsonContentType[] = "application/json";
 constexpr char kSuccessMessage[] = "The request was successful.";
 constexpr char kFailurePrefix[] = "Request Unsuccessful Error : ";
 constexpr char kMethodRefused[] = "Request method not yet supported";
+constexpr char kMethodNotSupported[] = "Method %s not yet supported";
+constexpr char kSending[] = "Sending %s Request to %s ...";
+constexpr char kStatusPrefix[] = "Status : ";
 constexpr char kOutOfMemory[] = "Out of memory";
 constexpr char kCancelled[] = "Cancelled by the user; %s bytes of the body had arrived.";
 
 std::string sendingText(const char* method, const std::string& urlText) {
-    return std::string("Sending ") + method + " Request to " + urlTextForDisplay(urlText) + " ...";
+    return formatMessage(kSending, {method, urlTextForDisplay(urlText)});
 }
 
 std::string statusCodeAndReason(const Response& response) {
@@ -64,7 +67,7 @@ void sendGet(const SendForm& form, const std::string& query, HttpClient& client,
     view.setStatusText(sendingText(kGet, form.urlText));
     client.perform(kGet, form.urlText + query, outcome.data);
     fillResponseGrid(client.response(), view);
-    outcome.statusText = "Status : " + statusCodeAndReason(client.response());
+    outcome.statusText = kStatusPrefix + statusCodeAndReason(client.response());
     view.setStatusText(outcome.statusText);
 }
 } // namespace
@@ -83,7 +86,7 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
             sendGet(form, query, client, view, outcome);
         } else {
             outcome.success = false;
-            view.showMessageBox("Method " + form.methodText + " not yet supported");
+            view.showMessageBox(formatMessage(kMethodNotSupported, {form.methodText}));
             outcome.errorMessage = kMethodRefused;
         }
     } catch (const ExchangeCancelled&) {
@@ -95,9 +98,9 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
     } catch (const QuovixError& error) {
         outcome = failure(error.kindAndMessage());
     } catch (const std::bad_alloc&) {
-        outcome = failure(std::string(errorKindName(ErrorKind::EOutOfMemory)) + ": " + kOutOfMemory);
+        outcome = failure(kindAndMessage(ErrorKind::EOutOfMemory, kOutOfMemory));
     } catch (const std::exception& error) {
-        outcome = failure(std::string(errorKindName(ErrorKind::Exception)) + ": " + error.what());
+        outcome = failure(kindAndMessage(ErrorKind::Exception, error.what()));
     }
 
     view.showRawBody(outcome.data);

@@ -5,6 +5,7 @@
 #include "host_resolution.h"
 #include "message_format.h"
 #include "program_limits.h"
+#include "stream_messages.h"
 
 #include "platform/socket_api.h"
 
@@ -16,10 +17,8 @@ namespace {
 constexpr std::string_view kResolutionFailed = "Host name resolution for \"%s\" failed.";
 constexpr std::string_view kConnectTimedOut = "Connection to %s timed out.";
 constexpr std::string_view kConnectFailed = "Connect to %s failed.";
-constexpr std::string_view kReadFailed = "Error reading data from socket";
 constexpr std::string_view kReadSilence = "Timeout reading data from socket";
 constexpr std::string_view kReadTooSlow = "Data from socket arrives too slowly";
-constexpr std::string_view kWriteFailed = "Stream write error";
 constexpr std::string_view kWriteSilence = "Timeout writing data to socket";
 
 using std::chrono::duration_cast;
@@ -107,7 +106,7 @@ std::size_t TcpStream::readSome(char* data, std::size_t size) {
         if (failure == sockets::Failure::Pending)
             waitToRead();
         else if (failure != sockets::Failure::Interrupted)
-            throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
+            throw QuovixError(ErrorKind::EHTTPClient, std::string(kStreamReadFailed));
     }
 }
 
@@ -122,7 +121,7 @@ void TcpStream::writeAll(std::string_view bytes) {
         if (failure == sockets::Failure::Pending)
             waitToWrite();
         else if (failure != sockets::Failure::Interrupted)
-            throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
+            throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
     }
 }
 
@@ -134,14 +133,14 @@ void TcpStream::waitToRead() {
     const int ready =
         pollFor(m_socket, POLLIN, std::max(milliseconds(0), std::min(windowLeft, m_limits.silence)), m_watch);
     if (ready > 0) return;
-    if (ready < 0) throw QuovixError(ErrorKind::EHTTPClient, std::string(kReadFailed));
+    if (ready < 0) throw QuovixError(ErrorKind::EHTTPClient, std::string(kStreamReadFailed));
     throw QuovixError(ErrorKind::EHTTPClient, std::string(windowFirst ? kReadTooSlow : kReadSilence));
 }
 
 void TcpStream::waitToWrite() {
     const int ready = pollFor(m_socket, POLLOUT, m_limits.silence, m_watch);
     if (ready > 0) return;
-    if (ready < 0) throw QuovixError(ErrorKind::EWriteError, std::string(kWriteFailed));
+    if (ready < 0) throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
     throw QuovixError(ErrorKind::EWriteError, std::string(kWriteSilence));
 }
 

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "message_format.h"
+#include "stream_messages.h"
 #include "tcp_stream.h"
 #include "tls_library.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::string_view kConnectFailed = "Connect to %s failed.";
 constexpr std::string_view kHandshakeTimedOut = "TLS handshake with %s timed out.";
-constexpr std::string_view kReadFailed = "Error reading data from socket";
-constexpr std::string_view kWriteFailed = "Stream write error";
 
 bool isIPv4Address(const std::string& host) {
     in_addr address{};
@@ -106,7 +105,7 @@ std::size_t TlsStream::readSome(char* data, std::size_t size) {
         else if (error == SSL_ERROR_WANT_WRITE)
             m_tcp.waitToWrite();
         else
-            fail(ErrorKind::EHTTPClient, kReadFailed);
+            fail(ErrorKind::EHTTPClient, kStreamReadFailed);
     }
 }
 
@@ -125,7 +124,7 @@ void TlsStream::writeAll(std::string_view bytes) {
         else if (error == SSL_ERROR_WANT_READ)
             m_tcp.waitToRead();
         else
-            fail(ErrorKind::EWriteError, kWriteFailed);
+            fail(ErrorKind::EWriteError, kStreamWriteFailed);
     }
 }
 
