@@ -35,7 +35,7 @@ std::string post(TMainForm& form) {
     form.RequestMethodCombo->setEditText("POST");
     form.RequestURLEdit->setText(QString::fromStdString(server.url()));
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
-    EXPECT_EQ(form.statusText(), "The request was successful.");
+    EXPECT_EQ(form.statusText(), "The request was successful. 204 No Content");
     return server.received();
 }
 
