@@ -103,7 +103,8 @@ void keepValidUtf8(QByteArray& bytes) {
     std::vector<unsigned char*> starts(std::size_t(parts) + 1, data + size);
     starts[0] = data;
     for (int k = 1; k < parts; ++k) {
-        unsigned char* start = std::max(data + parallelParts::partStart(size, parts, k), starts[std::size_t(k) - 1]);
+        unsigned char* start =
+            std::max(data + parallelParts::partStart(size, parts, k), starts[std::size_t(k) - 1]);
         while (start < data + size && (*start & 0xC0) == 0x80)
             ++start;
         starts[std::size_t(k)] = start;

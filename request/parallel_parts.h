@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,12 +27,16 @@ inline qint64 partStart(qint64 bytes, int parts, int index) {
 
 // Runs work(0) .. work(parts - 1), each part after the first on a thread of its own, and returns when all
 // are done. `work` must not throw.
-template <class Work>
-void run(int parts, const Work& work) {
+template <class Work> void run(int parts, const Work& work) {
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(std::max(parts - 1, 0)));
-    for (int index = 1; index < parts; ++index)
-        threads.emplace_back(work, index);
+    for (int index = 1; index < parts; ++index) {
+        try {
+            threads.emplace_back(work, index);
+        } catch (const std::system_error&) { // no thread to be had: this one does the part
+            work(index);
+        }
+    }
     work(0);
     for (std::thread& thread : threads)
         thread.join();

@@ -68,7 +68,8 @@ void LineEndIndex::build(const char* data, qint64 size) {
     parallelParts::run(parts, [&](int part) {
         const qint64 last = parallelParts::partStart(blocks, parts, part + 1);
         for (qint64 k = parallelParts::partStart(blocks, parts, part); k < last; ++k)
-            m_blockPrefix[std::size_t(k + 1)] = countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
+            m_blockPrefix[std::size_t(k + 1)] =
+                countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
     });
     for (std::size_t k = 1; k < m_blockPrefix.size(); ++k)
         m_blockPrefix[k] += m_blockPrefix[k - 1];

@@ -64,8 +64,12 @@ TEST(BodyFile, BigFileIsMendedAsOneScanWouldMendIt) {
         std::string_view file;
         std::string_view text;
     } units[] = {
-        {"plain ascii text ", "plain ascii text "}, {"\xC3\xA4", "\xC3\xA4"}, {"\xE2\x82\xAC", "\xE2\x82\xAC"},
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},   {"\xFF", "?"},              {"\xE2\x82", "??"},
+        {"plain ascii text ", "plain ascii text "},
+        {"\xC3\xA4", "\xC3\xA4"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xFF", "?"},
+        {"\xE2\x82", "??"},
         {"\x80\x80\x80", "???"},
     };
     const std::string strayRun(5000, '\x80');
@@ -112,7 +116,8 @@ TEST(BodyFile, BigFileIsMendedAsOneScanWouldMendIt) {
     const std::size_t zero = file.find('a', kSize / 4 * 3 + 12345);
     file[zero] = '\0';
     writeFileBytes(path, file);
-    EXPECT_TRUE(readBodyFile(QString::fromStdString(path.string())) == QByteArrayView(text).first(qsizetype(zero)));
+    EXPECT_TRUE(readBodyFile(QString::fromStdString(path.string())) ==
+                QByteArrayView(text).first(qsizetype(zero)));
 }
 
 TEST(BodyFile, UnreadableFileFailsWithItsName) {
