@@ -117,7 +117,7 @@ void runPost(const QString& path, const char* kind, double megabytes) {
     form.RequestMethodCombo->setEditText("POST");
     form.RequestURLEdit->setText(url);
     const double windowMs = timed([&] { QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton); });
-    if (form.statusText() != "The request was successful.")
+    if (!form.statusText().startsWith(QLatin1String("The request was successful.")))
         std::fprintf(stderr, "window: %s\n", form.statusText().toLocal8Bit().constData());
     const std::int64_t windowBytes = server.lastBodyBytes();
     const std::string curl =

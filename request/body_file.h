@@ -12,6 +12,6 @@
 // mended in its own buffer, never copied.
 QByteArray bodyFileText(QByteArray bytes);
 
-// Reads the file at `path` once, straight into the buffer that becomes the text; a file that cannot be
-// read fails with EFOpenError "Unable to open file "<path>"".
+// Reads the file at `path` once, straight into the buffer that becomes the text (a big file in parts side
+// by side); a file that cannot be read fails with EFOpenError "Unable to open file "<path>"".
 QByteArray readBodyFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "line_end_index.h"
 
+#include "parallel_parts.h"
+
 #include <algorithm>
 
 #ifdef __SSE2__
@@ -61,11 +63,16 @@ void LineEndIndex::build(const char* data, qint64 size) {
     clear();
     const qint64 blocks = size / kBlockBytes;
     m_blockPrefix.resize(std::size_t(blocks + 1));
-    qint64 total = 0;
-    for (qint64 k = 0; k < blocks; ++k) {
-        total += countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
-        m_blockPrefix[std::size_t(k + 1)] = total;
-    }
+    // Each block's own count first, a big buffer's blocks in parts side by side; then the running total.
+    const int parts = parallelParts::partsFor(size);
+    parallelParts::run(parts, [&](int part) {
+        const qint64 last = parallelParts::partStart(blocks, parts, part + 1);
+        for (qint64 k = parallelParts::partStart(blocks, parts, part); k < last; ++k)
+            m_blockPrefix[std::size_t(k + 1)] =
+                countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
+    });
+    for (std::size_t k = 1; k < m_blockPrefix.size(); ++k)
+        m_blockPrefix[k] += m_blockPrefix[k - 1];
 }
 
 void LineEndIndex::extend(const char* data, qint64 size) {

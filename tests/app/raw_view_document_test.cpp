@@ -175,6 +175,24 @@ TEST(RawTextDocument, LineIndexMatchesAPlainScanAcrossBlocks) {
     }
 }
 
+TEST(RawTextDocument, LineIndexOfABigBodyMatchesAPlainScan) {
+    // 40 MB: the index of a body this big is counted in parts. A chunk of odd length repeated, so that
+    // line ends land on every block offset.
+    std::mt19937 random(11);
+    const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\n'};
+    QByteArray chunk;
+    for (int i = 0; i < 1000003; ++i)
+        chunk.append(alphabet[random() % sizeof(alphabet)]);
+    const QByteArray body = chunk.repeated(40);
+    RawTextDocument document;
+    document.setBody(body);
+    const std::vector<qint64> starts = naiveLineStarts(body);
+    ASSERT_EQ(document.lineCount(), qint64(starts.size()));
+    for (std::size_t line = 0; line < starts.size(); line += 4099)
+        ASSERT_EQ(document.lineStart(qint64(line)), starts[line]) << "line " << line;
+    ASSERT_EQ(document.lineStart(qint64(starts.size()) - 1), starts.back());
+}
+
 TEST(RawTextDocument, StepsByCharacterBothWays) {
     // a, CR LF, b, euro sign, lone FF, a cut-off euro sign (two bytes alone), c
     RawTextDocument document;

@@ -56,6 +56,70 @@ TEST(BodyFile, ReadsARealFileWhole) {
     EXPECT_TRUE(read == QByteArrayView(big));
 }
 
+TEST(BodyFile, BigFileIsMendedAsOneScanWouldMendIt) {
+    // 64 MB, so that the file is read and mended in parts. Every unit is followed by an ASCII byte, so
+    // its mending does not depend on its neighbours; each 16 MB mark falls inside a long run of stray
+    // continuation bytes or inside a four-byte character.
+    const struct {
+        std::string_view file;
+        std::string_view text;
+    } units[] = {
+        {"plain ascii text ", "plain ascii text "},
+        {"\xC3\xA4", "\xC3\xA4"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xFF", "?"},
+        {"\xE2\x82", "??"},
+        {"\x80\x80\x80", "???"},
+    };
+    const std::string strayRun(5000, '\x80');
+    constexpr std::size_t kSize = std::size_t{64} << 20;
+    std::string file;
+    std::string text;
+    file.reserve(kSize);
+    text.reserve(kSize);
+    const auto add = [&](std::string_view from, std::string_view to) {
+        file.append(from).append("a");
+        text.append(to).append("a");
+    };
+    for (const auto& unit : units)
+        add(unit.file, unit.text);
+    for (int doubling = 0; doubling < 10; ++doubling) {
+        file += file;
+        text += text;
+    }
+    const std::string fileUnits = file;
+    const std::string textUnits = text;
+    for (std::size_t mark = 1; file.size() + fileUnits.size() < kSize;) {
+        const std::size_t nextMark = mark * (kSize / 4);
+        if (mark < 4 && file.size() + fileUnits.size() + 6000 > nextMark) {
+            // Padding up to where the character or the run is to start.
+            const std::string padding(nextMark - file.size() - (mark == 2 ? 2 : 2501), 'b');
+            add(padding, padding);
+            if (mark == 2)
+                add("\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80");
+            else
+                add(strayRun, std::string(strayRun.size(), '?'));
+            ++mark;
+        }
+        file.append(fileUnits);
+        text.append(textUnits);
+    }
+    add(std::string(kSize - file.size() - 1, 'c'), std::string(kSize - file.size() - 1, 'c'));
+    ASSERT_EQ(file.size(), kSize);
+
+    ScratchDir dir;
+    const auto path = dir / "big.txt";
+    writeFileBytes(path, file);
+    EXPECT_TRUE(readBodyFile(QString::fromStdString(path.string())) == QByteArrayView(text));
+    // A zero in a later part still ends the text there.
+    const std::size_t zero = file.find('a', kSize / 4 * 3 + 12345);
+    file[zero] = '\0';
+    writeFileBytes(path, file);
+    EXPECT_TRUE(readBodyFile(QString::fromStdString(path.string())) ==
+                QByteArrayView(text).first(qsizetype(zero)));
+}
+
 TEST(BodyFile, UnreadableFileFailsWithItsName) {
     ScratchDir dir;
     for (const auto& path : {dir / "missing.txt", dir.path()}) {
