@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/process_memory.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QTest>
-
-#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
@@ -29,11 +29,7 @@ inline QByteArray makeBenchBody(bool lines, qint64 bytes) {
     return body;
 }
 
-inline double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+inline double peakRssMb() { return double(peakResidentKilobytes()) / 1024.0; }
 
 // Milliseconds that `work` takes.
 inline double timed(const std::function<void()>& work) {

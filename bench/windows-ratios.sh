@@ -2,10 +2,13 @@
 # Windows build under Wine against the Linux build, in one pass on the same machine:
 #   1. start-up to first paint of the window (both on one Xvfb display, QUOVIX_EXIT_AFTER_FIRST_PAINT);
 #   2. `quovix-probe send` of a 100 MB JSON answer from a loopback server on the Linux side
-#      (exchange, parse and the printed tree, written to /dev/null).
+#      (exchange, parse and the printed tree, written to /dev/null);
+#   3. the raw view of a 100 MB body: `raw_view_bench raw single 100`, its bytes to painted time.
 # Usage: bench/windows-ratios.sh LINUX_BUILD WINDOWS_BUILD [runs, default 5]
-#   LINUX_BUILD: a Release build with app/quovix and tools/quovix-probe (e.g. build-bench);
-#   WINDOWS_BUILD: a cross build with its windows-zip target (e.g. build-windows).
+#   LINUX_BUILD: a Release build with -DQUOVIX_BUILD_BENCH=ON holding app/quovix, tools/quovix-probe
+#     and bench/raw_view_bench (e.g. build-bench);
+#   WINDOWS_BUILD: a cross build configured with -DQUOVIX_BUILD_BENCH=ON (e.g. build-windows);
+#     its windows-zip and raw_view_bench targets are built here.
 # Prints the median wall time of each side and their ratio.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +26,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --build "$windows" --target windows-zip >/dev/null
+cmake --build "$windows" --target windows-zip raw_view_bench >/dev/null
 mkdir "$work/app"
 (cd "$work/app" && cmake -E tar xf "$(ls "$windows"/quovix-*-win64.zip)")
-cp "$windows/tools/quovix-probe.exe" "$work/app/"
+# The benchmark needs Qt Test too, which the zip does not carry.
+sdk=$(sed -n 's/^QUOVIX_WIN_SDK:[A-Z]*=//p' "$windows/CMakeCache.txt")
+cp "$windows/tools/quovix-probe.exe" "$windows/bench/raw_view_bench.exe" "$sdk/bin/Qt6Test.dll" "$work/app/"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$display"
 unset WINEPATH
 wine=wine
@@ -44,6 +49,10 @@ paint_ms() { # paint_ms COMMAND...: launch to first paint
     env -u QT_QPA_PLATFORM QUOVIX_EXIT_AFTER_FIRST_PAINT=1 "$@" </dev/null >"$work/paint" 2>/dev/null
     paint=$(sed -n 's/.*first-paint-us=\([0-9]*\).*/\1/p' "$work/paint")
     echo $(((paint - start) / 1000))
+}
+raw_view_ms() { # raw_view_ms COMMAND...: the body's bytes to the painted view, as the benchmark prints it
+    env -u QT_QPA_PLATFORM "$@" </dev/null >"$work/raw_view" 2>/dev/null
+    awk -F'|' '{ printf "%d\n", $5 }' "$work/raw_view"
 }
 send_ms() { # send_ms COMMAND...: the whole probe run
     local start
@@ -77,3 +86,7 @@ url="http://127.0.0.1:$port/api-100mb-min.json"
 measure=send_ms
 compare "probe send of a 100 MB JSON answer" "$linux/tools/quovix-probe" send "$url" -- \
     "$wine" "$work/app/quovix-probe.exe" send "$url"
+
+measure=raw_view_ms
+compare "raw view of 100 MB (bytes to painted)" "$linux/bench/raw_view_bench" raw single 100 -- \
+    "$wine" "$work/app/raw_view_bench.exe" raw single 100

@@ -27,9 +27,19 @@ std::function<bool(QIODevice&)> writing(std::string content) {
 
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+// The failure's message `save` throws ("no failure" when the save succeeds).
+std::string failureOf(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const QuovixError& error) {
+        return error.kindAndMessage();
+    }
+    return "no failure";
+}
+
 #ifndef _WIN32
 // Runs `save` in a child process made ready by `prepare` and returns the failure's
-// message the child saw ("no failure" when the save succeeded).
+// message the child saw.
 std::string saveInChild(const std::function<void()>& prepare, const std::function<void()>& save) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "pipe failed";
@@ -37,12 +47,7 @@ std::string saveInChild(const std::function<void()>& prepare, const std::functio
     if (child == 0) {
         ::close(pipeFds[0]);
         prepare();
-        std::string message = "no failure";
-        try {
-            save();
-        } catch (const QuovixError& error) {
-            message = error.kindAndMessage();
-        }
+        const std::string message = failureOf(save);
         (void)!::write(pipeFds[1], message.data(), message.size());
         ::_exit(0);
     }
@@ -156,6 +161,26 @@ TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     std::filesystem::permissions(folder, perms(0755)); // so the scratch folder can go
 #endif
+}
+
+// A read-only file is refused and kept, though a temporary file could be made beside it and
+// renamed over it.
+TEST(RawResponseFile, ReadOnlyFileIsRefused) {
+    ScratchDir dir;
+    const auto path = dir / "read-only.txt";
+    writeFileBytes(path, "previous\r\n");
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.path(), perms::all);   // anyone may create files beside it
+    std::filesystem::permissions(path, perms(0444));         // on Windows, the read-only attribute
+    const auto save = [&] { saveRawResponseFile(qPath(path), writing("abc\r\n")); };
+#ifdef _WIN32
+    const std::string message = failureOf(save);
+#else
+    const std::string message = saveInChild(becomeNobody, save); // root may replace any file
+#endif
+    EXPECT_EQ(message, "EFCreateError: Unable to create file \"" + path.string() + "\"");
+    EXPECT_EQ(readFileBytes(path), "previous\r\n");
+    std::filesystem::permissions(path, perms(0644)); // so the scratch folder can go on Windows too
 }
 
 // A temporary file renamed over a pipe or device would put an ordinary file in its place.

@@ -70,7 +70,7 @@ void ScriptedServer::serve(std::vector<Step> script) {
                     return;
             break;
         case Step::Kind::Stream:
-            while (::send(m_connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) > 0 &&
+            while (sockets::sendSome(m_connection, step.bytes.data(), step.bytes.size()) > 0 &&
                    sleepUnlessStopped(step.interval)) {
             }
             return;

@@ -1,9 +1,7 @@
 #include "stalled_exchange.h"
 
 #include "errors.h"
-
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/socket_api.h"
 
 #include <chrono>
 #include <thread>
@@ -37,7 +35,8 @@ StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
     case ExchangePhase::Sending: {
         const LoopbackListener listener = listenOnLoopback(1); // accepted by the system, never read
         m_silentListener = listener.socket;
-        ::setsockopt(m_silentListener, SOL_SOCKET, SO_RCVBUF, &kPeerReceiveBuffer, sizeof kPeerReceiveBuffer);
+        ::setsockopt(m_silentListener, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kPeerReceiveBuffer),
+                     sizeof kPeerReceiveBuffer);
         m_url = loopbackUrl("http", listener.port);
         m_body.assign(kUnsendableBodySize, 'b');
         break;
@@ -63,7 +62,7 @@ StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
 }
 
 StalledExchange::~StalledExchange() {
-    if (m_silentListener >= 0) ::close(m_silentListener);
+    if (m_silentListener != kNoSocket) sockets::closeSocket(m_silentListener);
 }
 
 ExchangeSettings StalledExchange::settings() const {

@@ -36,7 +36,7 @@ private:
     ExchangePhase m_phase;
     std::unique_ptr<ScriptedServer> m_server;
     std::unique_ptr<FullBacklogListener> m_backlog;
-    int m_silentListener = -1;
+    SocketHandle m_silentListener = kNoSocket;
     std::string m_url;
     std::string m_body;
 };
