@@ -134,8 +134,9 @@ qint64 readUpTo(QFile& file, char* into, qint64 length) {
 }
 
 // Reads the first `size` bytes of `file`, open at its start from `path`, into `into`: a big file in parts
-// side by side, each part but the first through a handle of its own, opened as the first was. Returns how many bytes from the start were
-// read (fewer when the file shrank meanwhile), or -1 when a part could not be read.
+// side by side, each part but the first through a handle of its own, opened as the first was. Returns how
+// many bytes from the start were read (fewer when the file shrank meanwhile), or -1 when a part could not be
+// read.
 qint64 readInParts(QFile& file, const QString& path, char* into, qint64 size) {
     const int parts = parallelParts::partsFor(size);
     const auto partLength = [&](int k) {
