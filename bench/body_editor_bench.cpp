@@ -88,20 +88,7 @@ Figures runPlain(const QString& path) {
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     showWindow(window);
-    view->setFocus();
-    Figures figures;
-    figures.shown = timed([&] {
-        view->setPlainText(QString::fromUtf8(readBodyFile(path)));
-        view->moveCursor(QTextCursor::Start);
-        view->viewport()->repaint();
-    });
-    const auto caretToMiddle = [view] {
-        QTextCursor middle = view->textCursor();
-        middle.setPosition(view->document()->characterCount() / 2);
-        view->setTextCursor(middle);
-    };
-    timeEndTypingAndInputMethod(view, caretToMiddle, figures);
-    return figures;
+    return timePlainTextEdit(view, [&] { view->setPlainText(QString::fromUtf8(readBodyFile(path))); });
 }
 
 double megabytesPerSecond(std::int64_t bytes, double ms) {

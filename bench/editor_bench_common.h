@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstring>
@@ -64,4 +65,23 @@ void timeEndTypingAndInputMethod(View* view, const std::function<void()>& caretT
     figures.type2 = pressed(Qt::Key_Y);
     figures.imQuery = timed(
         [&] { figures.imCharacters = view->inputMethodQuery(Qt::ImSurroundingText).toString().size(); });
+}
+
+// The stock widget's figures: `fill` sets its text, timed with the first paint from the start, then as
+// timeEndTypingAndInputMethod.
+inline Figures timePlainTextEdit(QPlainTextEdit* view, const std::function<void()>& fill) {
+    view->setFocus();
+    Figures figures;
+    figures.shown = timed([&] {
+        fill();
+        view->moveCursor(QTextCursor::Start);
+        view->viewport()->repaint();
+    });
+    const auto caretToMiddle = [view] {
+        QTextCursor middle = view->textCursor();
+        middle.setPosition(view->document()->characterCount() / 2);
+        view->setTextCursor(middle);
+    };
+    timeEndTypingAndInputMethod(view, caretToMiddle, figures);
+    return figures;
 }

@@ -39,21 +39,10 @@ Figures runPlain(QByteArray body, QWidget& window) {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not exposed\n");
-    view->setFocus();
-    Figures figures;
-    figures.shown = timed([&] {
+    return timePlainTextEdit(view, [&] {
         view->setPlainText(QString::fromUtf8(body));
         body = QByteArray();
-        view->moveCursor(QTextCursor::Start);
-        view->viewport()->repaint();
     });
-    const auto caretToMiddle = [view] {
-        QTextCursor middle = view->textCursor();
-        middle.setPosition(view->document()->characterCount() / 2);
-        view->setTextCursor(middle);
-    };
-    timeEndTypingAndInputMethod(view, caretToMiddle, figures);
-    return figures;
 }
 
 } // namespace
