@@ -39,9 +39,6 @@ public:
         m_form.StatusBar->repaint();
     }
     void showMessageBox(const std::string& text) override { ::showMessageBox(&m_form, fromUtf8(text)); }
-    void appendGridRow(const std::string& key, const std::string& value) override {
-        m_form.HeaderResValueEditor->appendRow(fromUtf8(key), fromUtf8(value));
-    }
     void appendGridRows(const std::vector<HeaderRow>& rows) override {
         m_form.HeaderResValueEditor->appendRows(int(rows.size()), [&rows](int i) {
             return std::pair(fromUtf8(rows[std::size_t(i)].key), fromUtf8(rows[std::size_t(i)].value));

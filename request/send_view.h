@@ -22,12 +22,8 @@ public:
     virtual void setStatusText(const std::string& text) = 0;
     // A modal message box with one OK button; returns when the user has closed it.
     virtual void showMessageBox(const std::string& text) = 0;
-    virtual void appendGridRow(const std::string& key, const std::string& value) = 0;
-    // Appends the rows in order, one appendGridRow each; a view may take them all at once instead.
-    virtual void appendGridRows(const std::vector<HeaderRow>& rows) {
-        for (const HeaderRow& row : rows)
-            appendGridRow(std::string(row.key), std::string(row.value));
-    }
+    // Appends the response header rows to the grid, in order.
+    virtual void appendGridRows(const std::vector<HeaderRow>& rows) = 0;
     // Appends the body to the raw view as lines (cut at CR LF, CR and LF) and puts the caret at the start.
     virtual void showRawBody(const QByteArray& body) = 0;
     // Shows a parsed JSON body as a tree; null empties the tree.

@@ -25,8 +25,9 @@ public:
     void clearResponseViews() override {}
     void setStatusText(const std::string& text) override { print("status: ", text); }
     void showMessageBox(const std::string& text) override { print("msgbox: ", text); }
-    void appendGridRow(const std::string& key, const std::string& value) override {
-        std::cout << "grid: " << escapeProbeField(key) << '\t' << escapeProbeField(value) << '\n';
+    void appendGridRows(const std::vector<HeaderRow>& rows) override {
+        for (const HeaderRow& row : rows)
+            std::cout << "grid: " << escapeProbeField(row.key) << '\t' << escapeProbeField(row.value) << '\n';
     }
     void showRawBody(const QByteArray& body) override {
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),

@@ -17,7 +17,7 @@ public:
     void clearResponseViews() override {}
     void setStatusText(const std::string&) override {}
     void showMessageBox(const std::string&) override {}
-    void appendGridRow(const std::string&, const std::string&) override {}
+    void appendGridRows(const std::vector<HeaderRow>&) override {}
     void showRawBody(const QByteArray&) override {}
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
         shown.push_back(std::move(document));

@@ -14,8 +14,9 @@ public:
     void clearResponseViews() override { effects.push_back("clear"); }
     void setStatusText(const std::string& text) override { effects.push_back("status: " + text); }
     void showMessageBox(const std::string& text) override { effects.push_back("msgbox: " + text); }
-    void appendGridRow(const std::string& key, const std::string& value) override {
-        effects.push_back("grid: " + key + "|" + value);
+    void appendGridRows(const std::vector<HeaderRow>& rows) override {
+        for (const HeaderRow& row : rows)
+            effects.push_back("grid: " + std::string(row.key) + "|" + std::string(row.value));
     }
     void showRawBody(const QByteArray& body) override {
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
