@@ -13,7 +13,9 @@ constexpr char kAllFiles[] = "All files (*.*) (*)";
 
 FileDialog::FileDialog(Kind kind, QWidget* parent) : QObject(parent), m_kind(kind), m_parent(parent) {}
 
-QString FileDialog::title() const { return m_kind == Kind::Open ? kOpenTitle : kSaveTitle; }
+QString FileDialog::title() const {
+    return m_kind == Kind::Open ? kOpenTitle : kSaveTitle;
+}
 
 std::optional<QString> FileDialog::execute() {
     std::optional<QString> path = m_chooser ? m_chooser(*this) : askUser();

@@ -99,9 +99,11 @@ QAccessibleInterface* JsonTreeAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     auto found = m_rows.find(index);
     if (found == m_rows.end())
-        found = m_rows.emplace(index, QAccessible::registerAccessibleInterface(
-                                          new JsonTreeRowAccessible(tree(), index)))
-                    .first;
+        found =
+            m_rows
+                .emplace(index,
+                         QAccessible::registerAccessibleInterface(new JsonTreeRowAccessible(tree(), index)))
+                .first;
     return QAccessible::accessibleInterface(found->second);
 }
 

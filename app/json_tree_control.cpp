@@ -5,8 +5,8 @@
 #include "json_tree_label_text.h"
 #include "program_limits.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 
@@ -50,7 +50,8 @@ void JsonTreeControl::measureRows() {
     option.text = QStringLiteral("Xy");
     option.font = font();
     option.fontMetrics = fontMetrics();
-    m_rowHeight = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+    m_rowHeight =
+        std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
     m_indentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this);
 }
 
@@ -198,10 +199,12 @@ void JsonTreeControl::paintBranches(QPainter& painter, const JsonTreePath& node,
     const int scroll = horizontalScrollBar()->value();
     // Only the levels whose column shows are drawn: a node a million levels down has a million.
     const std::size_t first = std::size_t(std::max(0, scroll / m_indentation));
-    const std::size_t last = std::min<std::size_t>(depth, first + std::size_t(viewport()->width() / m_indentation) + 1);
+    const std::size_t last =
+        std::min<std::size_t>(depth, first + std::size_t(viewport()->width() / m_indentation) + 1);
     QStyleOption option;
     option.initFrom(this);
-    const bool decorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
+    const bool decorationSelected =
+        style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
     for (std::size_t level = first; level <= last; ++level) {
         option.rect = QRect(int(level) * m_indentation - scroll, y, m_indentation, m_rowHeight);
         option.state = QStyle::State_None;

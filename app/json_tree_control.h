@@ -78,7 +78,8 @@ private:
     int indentOf(std::size_t depth) const;
     void paintRow(QPainter& painter, const JsonTreePath& node, int y);
     void paintBranches(QPainter& painter, const JsonTreePath& node, bool selected, int y);
-    QStyleOptionViewItem itemOption(const JsonTreePath& node, bool selected, int y, const QString& text) const;
+    QStyleOptionViewItem itemOption(const JsonTreePath& node, bool selected, int y,
+                                    const QString& text) const;
     int visibleRows() const;
     bool moveByKey(int key);
 

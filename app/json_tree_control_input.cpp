@@ -78,26 +78,13 @@ bool JsonTreeControl::moveByKey(int key) {
     const std::uint64_t row = m_rows.rowOf(*m_current);
     const auto page = std::uint64_t(visibleRows());
     switch (key) {
-    case Qt::Key_Up:
-        moveCurrentToRow(row > 0 ? row - 1 : 0);
-        return true;
-    case Qt::Key_Down:
-        moveCurrentToRow(row + 1);
-        return true;
-    case Qt::Key_PageUp:
-        moveCurrentToRow(row > page ? row - page : 0);
-        return true;
-    case Qt::Key_PageDown:
-        moveCurrentToRow(row + page);
-        return true;
-    case Qt::Key_Home:
-        moveCurrentToRow(0);
-        return true;
-    case Qt::Key_End:
-        moveCurrentToRow(rows - 1);
-        return true;
-    default:
-        return false;
+    case Qt::Key_Up: moveCurrentToRow(row > 0 ? row - 1 : 0); return true;
+    case Qt::Key_Down: moveCurrentToRow(row + 1); return true;
+    case Qt::Key_PageUp: moveCurrentToRow(row > page ? row - page : 0); return true;
+    case Qt::Key_PageDown: moveCurrentToRow(row + page); return true;
+    case Qt::Key_Home: moveCurrentToRow(0); return true;
+    case Qt::Key_End: moveCurrentToRow(rows - 1); return true;
+    default: return false;
     }
 }
 
@@ -126,17 +113,10 @@ void JsonTreeControl::keyPressEvent(QKeyEvent* event) {
             else
                 horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
             return;
-        case Qt::Key_Plus:
-            setExpanded(current, true);
-            return;
-        case Qt::Key_Minus:
-            setExpanded(current, false);
-            return;
-        case Qt::Key_Asterisk:
-            expandAll(current);
-            return;
-        default:
-            break;
+        case Qt::Key_Plus: setExpanded(current, true); return;
+        case Qt::Key_Minus: setExpanded(current, false); return;
+        case Qt::Key_Asterisk: expandAll(current); return;
+        default: break;
         }
     }
     const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -154,7 +134,8 @@ bool JsonTreeControl::toggleAtDecoration(const QPoint& viewportPoint) {
     if (!row) return false;
     const JsonTreePath node = m_rows.nodeAt(*row);
     const int markLeft = indentOf(JsonTreeRows::depth(node)) - m_indentation - horizontalScrollBar()->value();
-    if (!m_rows.hasChildren(node) || viewportPoint.x() < markLeft || viewportPoint.x() >= markLeft + m_indentation)
+    if (!m_rows.hasChildren(node) || viewportPoint.x() < markLeft ||
+        viewportPoint.x() >= markLeft + m_indentation)
         return false;
     setExpanded(node, !m_rows.isExpanded(node));
     return true;

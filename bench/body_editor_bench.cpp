@@ -14,8 +14,8 @@
 #include "completing_combo.h"
 #include "discard_server.h"
 #include "file_dialog.h"
-#include "picture_control.h"
 #include "main_form.h"
+#include "picture_control.h"
 #include "raw_text_view.h"
 
 #include <QApplication>

@@ -30,7 +30,9 @@ inline QByteArray makeBenchBody(bool lines, qint64 bytes) {
     return body;
 }
 
-inline double peakRssMb() { return double(peakResidentKilobytes()) / 1024.0; }
+inline double peakRssMb() {
+    return double(peakResidentKilobytes()) / 1024.0;
+}
 
 // Milliseconds that `work` takes.
 inline double timed(const std::function<void()>& work) {

@@ -28,7 +28,8 @@ Figures runRaw(QByteArray body, QWidget& window) {
         view->setBody(std::move(body));
         view->viewport()->repaint();
     });
-    timeEndTypingAndInputMethod(view, [view] { view->setCaretPosition(view->document().size() / 2); }, figures);
+    timeEndTypingAndInputMethod(
+        view, [view] { view->setCaretPosition(view->document().size() / 2); }, figures);
     return figures;
 }
 

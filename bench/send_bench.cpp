@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     // The Send must have done its whole work, or the figures mean nothing.
     const bool whole = form.statusText().startsWith(QLatin1String("The request was successful.")) &&
                        form.RawResponseMemo->document().size() >= qint64(server.bodySize()) - 1 &&
-                       form.JsonTreeView->rowCount() > 1 && expanded && form.HeaderResValueEditor->rowCount() > 0;
+                       form.JsonTreeView->rowCount() > 1 && expanded &&
+                       form.HeaderResValueEditor->rowCount() > 0;
     if (!whole) {
         std::fprintf(stderr, "the Send did not complete: %s\n", qPrintable(form.statusText()));
         return 1;

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-void EntryList::append(std::string entry) { m_entries.push_back(std::move(entry)); }
+void EntryList::append(std::string entry) {
+    m_entries.push_back(std::move(entry));
+}
 
 void EntryList::appendPair(std::string_view name, std::string_view value) {
     std::string entry;
@@ -17,7 +19,9 @@ void EntryList::removeAt(std::size_t index) {
     if (index < m_entries.size()) m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void EntryList::clear() { m_entries.clear(); }
+void EntryList::clear() {
+    m_entries.clear();
+}
 
 std::string EntryList::nameAt(std::size_t index) const {
     const std::string& entry = m_entries.at(index);

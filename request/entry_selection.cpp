@@ -1,7 +1,9 @@
 #include "entry_selection.h"
 
 namespace {
-bool isTicked(const TickStates& ticked, std::size_t index) { return index < ticked.size() && ticked[index]; }
+bool isTicked(const TickStates& ticked, std::size_t index) {
+    return index < ticked.size() && ticked[index];
+}
 } // namespace
 
 std::string buildQuerySuffix(const EntryList& queries, const TickStates& ticked) {

@@ -10,20 +10,13 @@ using std::chrono::seconds;
 
 const char* phaseText(ExchangePhase phase) {
     switch (phase) {
-    case ExchangePhase::Resolving:
-        return "Looking up the host name";
-    case ExchangePhase::Connecting:
-        return "Connecting";
-    case ExchangePhase::TlsHandshake:
-        return "TLS handshake";
-    case ExchangePhase::Sending:
-        return "Sending the request";
-    case ExchangePhase::Waiting:
-        return "Waiting for the answer";
-    case ExchangePhase::ReadingHead:
-        return "Receiving the headers";
-    case ExchangePhase::ReadingBody:
-        return "Receiving the body";
+    case ExchangePhase::Resolving: return "Looking up the host name";
+    case ExchangePhase::Connecting: return "Connecting";
+    case ExchangePhase::TlsHandshake: return "TLS handshake";
+    case ExchangePhase::Sending: return "Sending the request";
+    case ExchangePhase::Waiting: return "Waiting for the answer";
+    case ExchangePhase::ReadingHead: return "Receiving the headers";
+    case ExchangePhase::ReadingBody: return "Receiving the body";
     }
     return "";
 }

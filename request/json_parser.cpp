@@ -127,24 +127,18 @@ bool JsonParser::parse(JsonValue& root) {
 
 JsonValue JsonParser::readScalar(JsonToken token) {
     switch (token) {
-    case JsonToken::String:
-        return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
     case JsonToken::Number: {
         const std::optional<JsonValue> number =
             convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
         if (!number) fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
         return *number;
     }
-    case JsonToken::True:
-        return JsonValue::makeBoolean(true);
-    case JsonToken::False:
-        return JsonValue::makeBoolean(false);
-    case JsonToken::Null:
-        return JsonValue();
-    case JsonToken::EndOfText:
-        fail(kUnexpectedEof, token);
-    default:
-        failWithToken(kUnexpectedToken, token);
+    case JsonToken::True: return JsonValue::makeBoolean(true);
+    case JsonToken::False: return JsonValue::makeBoolean(false);
+    case JsonToken::Null: return JsonValue();
+    case JsonToken::EndOfText: fail(kUnexpectedEof, token);
+    default: failWithToken(kUnexpectedToken, token);
     }
 }
 
@@ -211,30 +205,19 @@ JsonValue JsonParser::closeObject(const OpenContainer& object) {
 // written, everything else by a fixed name.
 std::string JsonParser::tokenName(JsonToken token) const {
     switch (token) {
-    case JsonToken::EndOfText:
-        return "EOF";
+    case JsonToken::EndOfText: return "EOF";
     case JsonToken::String:
     case JsonToken::Number:
-    case JsonToken::Word:
-        return std::string(m_scanner.tokenText());
-    case JsonToken::True:
-        return "True";
-    case JsonToken::False:
-        return "False";
-    case JsonToken::Null:
-        return "Null";
-    case JsonToken::BeginObject:
-        return "{";
-    case JsonToken::EndObject:
-        return "}";
-    case JsonToken::BeginArray:
-        return "[";
-    case JsonToken::EndArray:
-        return "]";
-    case JsonToken::Comma:
-        return ",";
-    case JsonToken::Colon:
-        return ":";
+    case JsonToken::Word: return std::string(m_scanner.tokenText());
+    case JsonToken::True: return "True";
+    case JsonToken::False: return "False";
+    case JsonToken::Null: return "Null";
+    case JsonToken::BeginObject: return "{";
+    case JsonToken::EndObject: return "}";
+    case JsonToken::BeginArray: return "[";
+    case JsonToken::EndArray: return "]";
+    case JsonToken::Comma: return ",";
+    case JsonToken::Colon: return ":";
     }
     return {};
 }

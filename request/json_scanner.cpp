@@ -84,28 +84,14 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
     case '"':
     case '\'':
     case '/':
-    case '\\':
-        m_scratch += *p;
-        return p + 1;
-    case 'b':
-        m_scratch += '\b';
-        return p + 1;
-    case 'f':
-        m_scratch += '\f';
-        return p + 1;
-    case 'n':
-        m_scratch += '\n';
-        return p + 1;
-    case 'r':
-        m_scratch += '\r';
-        return p + 1;
-    case 't':
-        m_scratch += '\t';
-        return p + 1;
-    case 'u':
-        break;
-    default:
-        failInvalidCharacter(p);
+    case '\\': m_scratch += *p; return p + 1;
+    case 'b': m_scratch += '\b'; return p + 1;
+    case 'f': m_scratch += '\f'; return p + 1;
+    case 'n': m_scratch += '\n'; return p + 1;
+    case 'r': m_scratch += '\r'; return p + 1;
+    case 't': m_scratch += '\t'; return p + 1;
+    case 'u': break;
+    default: failInvalidCharacter(p);
     }
     const char* digits = p + 1;
     for (int i = 0; i < 4; ++i) {

@@ -103,33 +103,22 @@ inline JsonToken JsonScanner::next() {
     }
     if (m_pos == m_end) return JsonToken::EndOfText;
     switch (kClasses[static_cast<unsigned char>(*m_pos)]) {
-    case Punctuation:
-        return punctuationToken(*m_pos++);
-    case Quote:
-        return scanString(*m_pos);
-    case NumberStart:
-        return scanNumber();
-    case WordStart:
-        return scanWord();
-    default:
-        failInvalidCharacter(m_pos);
+    case Punctuation: return punctuationToken(*m_pos++);
+    case Quote: return scanString(*m_pos);
+    case NumberStart: return scanNumber();
+    case WordStart: return scanWord();
+    default: failInvalidCharacter(m_pos);
     }
 }
 
 inline JsonToken JsonScanner::punctuationToken(char c) {
     switch (c) {
-    case '{':
-        return JsonToken::BeginObject;
-    case '}':
-        return JsonToken::EndObject;
-    case '[':
-        return JsonToken::BeginArray;
-    case ']':
-        return JsonToken::EndArray;
-    case ',':
-        return JsonToken::Comma;
-    default:
-        return JsonToken::Colon;
+    case '{': return JsonToken::BeginObject;
+    case '}': return JsonToken::EndObject;
+    case '[': return JsonToken::BeginArray;
+    case ']': return JsonToken::EndArray;
+    case ',': return JsonToken::Comma;
+    default: return JsonToken::Colon;
     }
 }
 

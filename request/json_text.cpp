@@ -1,8 +1,8 @@
 #include "json_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,27 +78,13 @@ template <class Out> void putQuoted(std::string_view text, Out& out, std::size_t
         put(out, text.substr(runStart, i - runStart));
         if (sizeOf(out) >= limit) return;
         switch (byte) {
-        case '\b':
-            put(out, "\\b");
-            break;
-        case '\t':
-            put(out, "\\t");
-            break;
-        case '\n':
-            put(out, "\\n");
-            break;
-        case '\f':
-            put(out, "\\f");
-            break;
-        case '\r':
-            put(out, "\\r");
-            break;
-        case '"':
-            put(out, "\\\"");
-            break;
-        case '\\':
-            put(out, "\\\\");
-            break;
+        case '\b': put(out, "\\b"); break;
+        case '\t': put(out, "\\t"); break;
+        case '\n': put(out, "\\n"); break;
+        case '\f': put(out, "\\f"); break;
+        case '\r': put(out, "\\r"); break;
+        case '"': put(out, "\\\""); break;
+        case '\\': put(out, "\\\\"); break;
         default: {
             const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0x0F]};
             put(out, std::string_view(escape, sizeof escape));
@@ -134,41 +120,23 @@ template <class Out, class Integer> void putInteger(Integer value, Out& out) {
 
 template <class Out> void putPlainText(const JsonValue& value, Out& out) {
     switch (value.kind()) {
-    case JsonValue::Kind::Boolean:
-        put(out, value.boolean() ? "True" : "False");
-        break;
-    case JsonValue::Kind::Integer:
-        putInteger(value.integer(), out);
-        break;
-    case JsonValue::Kind::UnsignedInteger:
-        putInteger(value.unsignedInteger(), out);
-        break;
-    case JsonValue::Kind::Double:
-        putDouble(value.real(), out);
-        break;
-    case JsonValue::Kind::String:
-        put(out, value.string());
-        break;
+    case JsonValue::Kind::Boolean: put(out, value.boolean() ? "True" : "False"); break;
+    case JsonValue::Kind::Integer: putInteger(value.integer(), out); break;
+    case JsonValue::Kind::UnsignedInteger: putInteger(value.unsignedInteger(), out); break;
+    case JsonValue::Kind::Double: putDouble(value.real(), out); break;
+    case JsonValue::Kind::String: put(out, value.string()); break;
     case JsonValue::Kind::Null:
     case JsonValue::Kind::Array:
-    case JsonValue::Kind::Object:
-        break;
+    case JsonValue::Kind::Object: break;
     }
 }
 
 template <class Out> void putScalarJsonText(const JsonValue& value, Out& out, std::size_t limit) {
     switch (value.kind()) {
-    case JsonValue::Kind::Null:
-        put(out, "null");
-        break;
-    case JsonValue::Kind::Boolean:
-        put(out, value.boolean() ? "true" : "false");
-        break;
-    case JsonValue::Kind::String:
-        putQuoted(value.string(), out, limit);
-        break;
-    default:
-        putPlainText(value, out);
+    case JsonValue::Kind::Null: put(out, "null"); break;
+    case JsonValue::Kind::Boolean: put(out, value.boolean() ? "true" : "false"); break;
+    case JsonValue::Kind::String: putQuoted(value.string(), out, limit); break;
+    default: putPlainText(value, out);
     }
 }
 

@@ -132,8 +132,7 @@ std::size_t JsonTreeRows::depth(const JsonTreePath& node) {
 }
 
 JsonTreePath JsonTreeRows::parentOf(JsonTreePath node) {
-    if (node.member)
-        node.steps.pop_back();
+    if (node.member) node.steps.pop_back();
     node.member = !node.member && !node.steps.empty();
     return node;
 }
@@ -208,7 +207,8 @@ void JsonTreeRows::addRows(const JsonTreePath& node, std::int64_t delta) {
         const JsonValue& container = *step.container;
         count(container);
         container.treeRows() += delta;
-        if (container.memberCount() > kBlockMembers) m_blockRows[&container][step.index / kBlockMembers] += delta;
+        if (container.memberCount() > kBlockMembers)
+            m_blockRows[&container][step.index / kBlockMembers] += delta;
         if (level == 0 || !container.valueNodeExpanded() || !container.memberNodeExpanded()) break;
     }
 }

@@ -84,7 +84,7 @@ public:
 
 private:
     struct Place {
-        std::size_t index;   // the member whose rows hold the row sought
+        std::size_t index;    // the member whose rows hold the row sought
         std::uint64_t offset; // the row's place among them: 0 is its member node
     };
 

@@ -8,9 +8,9 @@ struct JsonMember;
 
 // One value of a parsed JSON document, 16 bytes: a kind, a size (string bytes or member count) and
 // the payload; a member's value also carries its key's length in a spare byte, and two spare bits
-// of the kind's byte hold whether the tree shows its nodes expanded. It never owns what it points to: strings point
-// into the body or the document's arena, arrays and objects to their members in the arena, and
-// the JsonDocument that holds the root keeps all of it alive.
+// of the kind's byte hold whether the tree shows its nodes expanded. It never owns what it points to: strings
+// point into the body or the document's arena, arrays and objects to their members in the arena, and the
+// JsonDocument that holds the root keeps all of it alive.
 class JsonValue {
 public:
     enum class Kind : std::uint8_t { Null, Boolean, Integer, UnsignedInteger, Double, String, Array, Object };
@@ -68,7 +68,8 @@ public:
     // Arrays and objects with members: the word before the members, where the tree keeps the
     // number of rows it shows under this value's node (0 until it counts them). View state too.
     std::uint64_t& treeRows() const {
-        return *const_cast<std::uint64_t*>(static_cast<const std::uint64_t*>(static_cast<const void*>(m_items)) - 1);
+        return *const_cast<std::uint64_t*>(
+            static_cast<const std::uint64_t*>(static_cast<const void*>(m_items)) - 1);
     }
     bool isContainer() const { return kind() == Kind::Array || kind() == Kind::Object; }
 

@@ -19,7 +19,8 @@ constexpr char kUnableToCreate[] = "Unable to create file \"%1\"";
 void writeDirectly(const QString& path, const std::function<bool(QIODevice&)>& writeContent) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) failToCreate(path);
-    if (!writeContent(file) || !file.flush()) throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
+    if (!writeContent(file) || !file.flush())
+        throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
 }
 } // namespace
 
@@ -32,5 +33,6 @@ void saveRawResponseFile(const QString& path, const std::function<bool(QIODevice
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) failToCreate(path);
     // A failed write leaves the temporary file behind the target, which QSaveFile then discards.
-    if (!writeContent(file) || !file.commit()) throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
+    if (!writeContent(file) || !file.commit())
+        throw QuovixError(ErrorKind::EWriteError, std::string(kStreamWriteFailed));
 }

@@ -29,7 +29,8 @@ std::string headerValueFor(const std::vector<std::string>& lines, std::string_vi
     for (const std::string& line : lines) {
         const auto colon = line.find(':');
         if (colon == std::string::npos) continue;
-        if (namesEqualIgnoringCase(std::string_view(line).substr(0, colon), name)) return line.substr(colon + 1);
+        if (namesEqualIgnoringCase(std::string_view(line).substr(0, colon), name))
+            return line.substr(colon + 1);
     }
     return {};
 }

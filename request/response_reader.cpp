@@ -80,12 +80,10 @@ ResponseReader::ResponseReader(Response& response, QByteArray& body, std::int64_
 std::size_t ResponseReader::nextBlockSize() const {
     switch (m_stage) {
     case Stage::StatusLine:
-    case Stage::HeaderLines:
-        return limits::kReadBlockSize;
+    case Stage::HeaderLines: return limits::kReadBlockSize;
     case Stage::LengthBody:
         return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kBodyReadBlockSize));
-    default:
-        return limits::kBodyReadBlockSize;
+    default: return limits::kBodyReadBlockSize;
     }
 }
 
@@ -93,17 +91,13 @@ void ResponseReader::feed(std::string_view block) {
     while (!block.empty() && !complete()) {
         switch (m_stage) {
         case Stage::StatusLine:
-        case Stage::HeaderLines:
-            block = readHead(block);
-            break;
+        case Stage::HeaderLines: block = readHead(block); break;
         case Stage::LengthBody:
         case Stage::CloseBody:
             appendBody(block);
             block = {};
             break;
-        default:
-            block = readChunked(block);
-            break;
+        default: block = readChunked(block); break;
         }
     }
 }
@@ -254,7 +248,6 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
         m_stage = m_stage == Stage::ChunkDataCr ? Stage::ChunkDataLf : Stage::ChunkSize;
         return block.substr(1);
     }
-    default:
-        return {};
+    default: return {};
     }
 }

@@ -41,7 +41,7 @@ struct Outcome {
     bool success = true;
     bool cancelled = false;
     std::string errorMessage;
-    QByteArray data; // the body, filled as it arrives
+    QByteArray data;          // the body, filled as it arrives
     std::string statusText{}; // the answer's status as the status line showed it, for the final message
 };
 

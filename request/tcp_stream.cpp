@@ -51,8 +51,8 @@ int pollFor(SocketHandle socket, short events, milliseconds timeout, ExchangeWat
     for (;;) {
         const auto left = duration_cast<milliseconds>(deadline - TcpStream::Clock::now()).count();
         SocketPollEntry entry{socket, events, 0};
-        const int ready =
-            sockets::pollSockets(&entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
+        const int ready = sockets::pollSockets(
+            &entry, 1, int(std::clamp<long long>(left, 0, limits::kProgressTick.count())));
         if (ready > 0 || (ready < 0 && sockets::lastFailure() != sockets::Failure::Interrupted)) return ready;
         if (ready == 0 && TcpStream::Clock::now() >= deadline) return 0;
         watch.checkpoint();

@@ -6,7 +6,8 @@ void forEachLine(std::string_view text, const std::function<void(std::string_vie
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         onLine(text.substr(start, end - start));
         if (end == text.size()) return;
         start = end + 1;

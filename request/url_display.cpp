@@ -19,5 +19,6 @@ std::string urlTextForDisplay(const std::string& urlText) {
     const std::size_t start = url.scheme.size() + 3;
     const std::string userInfo = url.userName + ":" + url.password + "@";
     if (urlText.compare(start, userInfo.size(), userInfo) != 0) return urlText;
-    return urlText.substr(0, start) + url.userName + ":" + kPasswordMask + urlText.substr(start + userInfo.size() - 1);
+    return urlText.substr(0, start) + url.userName + ":" + kPasswordMask +
+           urlText.substr(start + userInfo.size() - 1);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quovix with its tests (sanitizers on) and runs them all through
-# CTest; then does the same for the Windows build under Wine (test-windows.sh). Both always run;
-# the script fails when either suite does.
+# CTest; then does the same for the Windows build under Wine (test-windows.sh), and checks that every
+# source file is formatted (check-format.sh). All three always run; the script fails when any does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh" "$root/scripts/packages-build.txt" "$root/scripts/packages-test.txt"
@@ -16,4 +16,9 @@ linux=0
 ) || linux=$?
 windows=0
 "$root/scripts/test-windows.sh" || windows=$?
-[[ $linux -eq 0 && $windows -eq 0 ]] || { echo "Failed: Linux suite exit $linux, Windows suite exit $windows" >&2; exit 1; }
+format=0
+"$root/scripts/check-format.sh" || format=$?
+[[ $linux -eq 0 && $windows -eq 0 && $format -eq 0 ]] || {
+    echo "Failed: Linux suite exit $linux, Windows suite exit $windows, format check exit $format" >&2
+    exit 1
+}

@@ -184,20 +184,11 @@ void RawTextView::scrollBarAction(int action) {
     // Steps and pages move by real rows; only dragging uses the estimate.
     int rows = 0;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        rows = 1;
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        rows = -1;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        rows = std::max(1, visibleRows() - 1);
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        rows = -std::max(1, visibleRows() - 1);
-        break;
-    default:
-        return;
+    case QAbstractSlider::SliderSingleStepAdd: rows = 1; break;
+    case QAbstractSlider::SliderSingleStepSub: rows = -1; break;
+    case QAbstractSlider::SliderPageStepAdd: rows = std::max(1, visibleRows() - 1); break;
+    case QAbstractSlider::SliderPageStepSub: rows = -std::max(1, visibleRows() - 1); break;
+    default: return;
     }
     scrollRows(rows);
     verticalScrollBar()->setSliderPosition(m_syncedScrollValue);

@@ -212,12 +212,8 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
             moveCaret(m_document.nextPosition(m_caret), shift);
         }
         return true;
-    case Qt::Key_Up:
-        verticalMove(-1);
-        return true;
-    case Qt::Key_Down:
-        verticalMove(1);
-        return true;
+    case Qt::Key_Up: verticalMove(-1); return true;
+    case Qt::Key_Down: verticalMove(1); return true;
     case Qt::Key_PageUp:
         scrollRows(-page);
         verticalMove(-page);
@@ -226,14 +222,9 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
         scrollRows(page);
         verticalMove(page);
         return true;
-    case Qt::Key_Home:
-        moveCaret(control ? 0 : caretRow, shift);
-        return true;
-    case Qt::Key_End:
-        moveCaret(control ? m_document.size() : visualRowEnd(caretRow), shift);
-        return true;
-    default:
-        return false;
+    case Qt::Key_Home: moveCaret(control ? 0 : caretRow, shift); return true;
+    case Qt::Key_End: moveCaret(control ? m_document.size() : visualRowEnd(caretRow), shift); return true;
+    default: return false;
     }
 }
 
@@ -247,15 +238,11 @@ void RawTextView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) return selectAll();
     if (handleMoveKey(event)) return;
     switch (event->key()) {
-    case Qt::Key_Backspace:
-        return deleteCharacter(false);
-    case Qt::Key_Delete:
-        return deleteCharacter(true);
+    case Qt::Key_Backspace: return deleteCharacter(false);
+    case Qt::Key_Delete: return deleteCharacter(true);
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return replaceSelection("\r\n", true);
-    default:
-        break;
+    case Qt::Key_Enter: return replaceSelection("\r\n", true);
+    default: break;
     }
     if (isTypedText(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return insertText(event->text());
@@ -357,16 +344,11 @@ void RawTextView::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant RawTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImCursorRectangle:
-        return caretRect();
-    case Qt::ImFont:
-        return font();
-    case Qt::ImSurroundingText:
-        return caretWindow().text;
-    case Qt::ImCursorPosition:
-        return caretWindow().indexOfPosition(m_caret);
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return caretRect();
+    case Qt::ImFont: return font();
+    case Qt::ImSurroundingText: return caretWindow().text;
+    case Qt::ImCursorPosition: return caretWindow().indexOfPosition(m_caret);
     case Qt::ImAnchorPosition: {
         const RowText window = caretWindow();
         return window.indexOfPosition(std::clamp(m_anchor, window.start, window.end));
@@ -377,9 +359,7 @@ QVariant RawTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
         const int to = window.indexOfPosition(std::min(selectionEnd(), window.end));
         return window.text.mid(from, std::max(0, to - from));
     }
-    case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
-    default:
-        return QAbstractScrollArea::inputMethodQuery(query);
+    case Qt::ImHints: return int(Qt::ImhMultiLine);
+    default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }

@@ -11,12 +11,9 @@ Failure lastFailure() {
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
 #endif
-    case EINPROGRESS:
-        return Failure::Pending;
-    case EINTR:
-        return Failure::Interrupted;
-    default:
-        return Failure::Other;
+    case EINPROGRESS: return Failure::Pending;
+    case EINTR: return Failure::Interrupted;
+    default: return Failure::Other;
     }
 }
 

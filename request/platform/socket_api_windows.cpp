@@ -10,12 +10,9 @@ namespace sockets {
 Failure lastFailure() {
     switch (::WSAGetLastError()) {
     case WSAEWOULDBLOCK:
-    case WSAEINPROGRESS:
-        return Failure::Pending;
-    case WSAEINTR:
-        return Failure::Interrupted;
-    default:
-        return Failure::Other;
+    case WSAEINPROGRESS: return Failure::Pending;
+    case WSAEINTR: return Failure::Interrupted;
+    default: return Failure::Other;
     }
 }
 

@@ -45,7 +45,9 @@ void sendKey(QWidget* target, QEvent::Type type, Qt::Key key, Qt::KeyboardModifi
     QApplication::sendEvent(target, &event);
 }
 
-Qt::Key letterKey(char letter) { return Qt::Key(Qt::Key_A + (letter - 'a')); }
+Qt::Key letterKey(char letter) {
+    return Qt::Key(Qt::Key_A + (letter - 'a'));
+}
 
 struct Modifier {
     Qt::Key key;

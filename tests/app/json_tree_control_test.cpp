@@ -57,7 +57,9 @@ protected:
         tree.setFocus();
     }
     void show(const QByteArray& body) { tree.showDocument(parse(body)); }
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&tree, Qt::Key(key), modifiers); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&tree, Qt::Key(key), modifiers);
+    }
     QPoint rowPoint(std::uint64_t row, int x) const { return {x, tree.rowRect(row).center().y()}; }
 
     JsonTreeControl tree;
@@ -104,7 +106,8 @@ TEST_F(JsonTree, KeysMoveExpandAndCollapseAsInQtsTreeView) {
         {"Left collapses", Qt::Key_Left, "0", 9},
         {"Home goes to the root", Qt::Key_Home, R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 9},
         {"Page Down goes a page down or to the end", Qt::Key_PageDown, "0", 9},
-        {"Page Up goes a page up or to the top", Qt::Key_PageUp, R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 9},
+        {"Page Up goes a page up or to the top", Qt::Key_PageUp,
+         R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 9},
         {"- collapses the root", Qt::Key_Minus, R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 1},
         {"* expands everything", Qt::Key_Asterisk, R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 15},
         {"Up at the top stays", Qt::Key_Up, R"({ "a" : [1, { "b" : 2 }], "c" : 3, "d" : [4] })", 15},
@@ -235,7 +238,8 @@ TEST_F(JsonTree, ClearingAfterExpandAllLetsTheDocumentGo) {
     EXPECT_EQ(tree.verticalScrollBar()->maximum(), 0);
     tree.viewport()->grab();
     show("[1]");
-    EXPECT_EQ(shownOutline(tree), "[1]\n  0\n") << "a new document starts with nothing expanded below the root";
+    EXPECT_EQ(shownOutline(tree), "[1]\n  0\n")
+        << "a new document starts with nothing expanded below the root";
 }
 
 TEST_F(JsonTree, AMillionLevelsExpandScrollAndPaint) {
@@ -290,7 +294,8 @@ TEST_F(JsonTree, TooltipsShowTheLabelBoundedWithANoteWhenCut) {
         std::uint64_t row;
         QString tip;
     } cases[] = {
-        {"a short label whole, control characters as symbols, markup as text", 2, QString::fromUtf8("a<b>\u240Ac")},
+        {"a short label whole, control characters as symbols, markup as text", 2,
+         QString::fromUtf8("a<b>\u240Ac")},
         {"a long one cut, in lines, with a note", 4,
          [] {
              QString tip;
@@ -315,7 +320,8 @@ TEST_F(JsonTree, CtrlCCopiesTheWholeLabelOrSaysWhyNot) {
     const std::string big(3 * limits::kJsonLabelDrawBytes, 'z');
     show(QByteArray::fromStdString("{\"k\":\"" + big + "\"}"));
     QStringList messages;
-    QObject::connect(&tree, &JsonTreeControl::statusMessage, [&](const QString& text) { messages.append(text); });
+    QObject::connect(&tree, &JsonTreeControl::statusMessage,
+                     [&](const QString& text) { messages.append(text); });
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString("{ \"k\" : \"" + big + "\" }"));
     press(Qt::Key_Down);

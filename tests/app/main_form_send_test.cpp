@@ -57,11 +57,14 @@ TEST_F(SendButton, PostSendsTheBodyEditorTextWithCrLfLineBreaks) {
     EXPECT_EQ(form.statusText(), "The request was successful. 204 No Content");
     const std::string request = server.received();
     EXPECT_NE(request.find("Content-Length: 17\r\n"), std::string::npos);
-    EXPECT_EQ(request.substr(request.size() - 17), "line 1\r\nno\xC2\xA0" "break") << "no-break space kept";
+    EXPECT_EQ(request.substr(request.size() - 17), "line 1\r\nno\xC2\xA0"
+                                                   "break")
+        << "no-break space kept";
 }
 
 TEST_F(SendButton, ParseFailureShowsTheErrorDialogAndKeepsTheStatusOfTheExchange) {
-    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 6\r\n\r\n123abc");
+    ScriptedServer server(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 6\r\n\r\n123abc");
     form.RequestURLEdit->setText(QString::fromStdString(server.url()));
     ModalBoxAnswer answer([](QMessageBox* box) { clickButton(box, "OK"); });
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);

@@ -19,12 +19,13 @@
 #include <QUrl>
 
 namespace {
-QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString qPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 FileDialog::Chooser choosing(std::optional<QString> answer) {
     return [answer](const FileDialog&) { return answer; };
 }
-
 
 using WindowActions = ShownMainForm;
 } // namespace
@@ -77,7 +78,8 @@ TEST_F(WindowActions, NewRequestResetsTheRequestAndResponseButKeepsStatusPagesAn
 TEST_F(WindowActions, BodyFromFileReplacesTheEditorWithTheCaretAtTheStart) {
     using namespace std::string_view_literals;
     ScratchDir dir;
-    writeFileBytes(dir / "utf16.txt", "\xFF\xFE" "a\0\r\0\n\0\xE4\0"sv);
+    writeFileBytes(dir / "utf16.txt", "\xFF\xFE"
+                                      "a\0\r\0\n\0\xE4\0"sv);
     form.ContentMemo->insertText("old text");
     form.ContentMemo->setSelection(2, 5);
     form.OpenDialog1->setChooser(choosing(qPath(dir / "utf16.txt")));

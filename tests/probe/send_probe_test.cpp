@@ -34,9 +34,10 @@ TEST(SendProbe, PostsTheBodyFileAndEndsWithTheDialogMessageOnAJsonFailure) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     ScratchDir dir;
     std::ofstream(dir / "body.txt", std::ios::binary) << "a\nb";
-    ScriptedServer server("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 6\r\n\r\n[1,2,]");
-    const ProbeRun run = runProbe({"send", "--method", "POST", "--header", "X-A", "1", "--header-off", "X-B", "2",
-                                   "--body-file", (dir / "body.txt").string(), server.url()});
+    ScriptedServer server(
+        "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 6\r\n\r\n[1,2,]");
+    const ProbeRun run = runProbe({"send", "--method", "POST", "--header", "X-A", "1", "--header-off", "X-B",
+                                   "2", "--body-file", (dir / "body.txt").string(), server.url()});
     EXPECT_EQ(run.out, "status: Sending POST Request to " + server.url() +
                            " ...\n"
                            "status: 201 Created\n"

@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
-QByteArray bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
 TEST(BodyFile, DecodesByMarkAndKeepsTheLineEnds) {
     using namespace std::string_view_literals;
+    // clang-format off
     const struct {
         const char* name;
         std::string_view file;
@@ -37,6 +39,7 @@ TEST(BodyFile, DecodesByMarkAndKeepsTheLineEnds) {
         {"binary stops at its first zero", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"sv, "?PNG\r\n\x1A\n"},
         {"empty file", "", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bodyFileText(bytes(c.file)), bytes(c.text));
@@ -60,6 +63,7 @@ TEST(BodyFile, BigFileIsMendedAsOneScanWouldMendIt) {
     // 64 MB, so that the file is read and mended in parts. Every unit is followed by an ASCII byte, so
     // its mending does not depend on its neighbours; each 16 MB mark falls inside a long run of stray
     // continuation bytes or inside a four-byte character.
+    // clang-format off
     const struct {
         std::string_view file;
         std::string_view text;
@@ -72,6 +76,7 @@ TEST(BodyFile, BigFileIsMendedAsOneScanWouldMendIt) {
         {"\xE2\x82", "??"},
         {"\x80\x80\x80", "???"},
     };
+    // clang-format on
     const std::string strayRun(5000, '\x80');
     constexpr std::size_t kSize = std::size_t{64} << 20;
     std::string file;

@@ -18,6 +18,7 @@ TEST(EntryList, KeepsOrderRepeatsAndRemovesByIndex) {
 }
 
 TEST(EntryList, NameIsTheTextBeforeTheFirstEquals) {
+    // clang-format off
     const struct {
         const char* entry;
         const char* name;
@@ -28,6 +29,7 @@ TEST(EntryList, NameIsTheTextBeforeTheFirstEquals) {
         {"no equals", ""},
         {" \t=1", " \t"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         EntryList list;
@@ -44,6 +46,7 @@ TEST(EntryList, ValueLookupTakesTheFirstMatchIgnoringCase) {
     list.append("N=a=b");
     list.append("Ä=upper");
     list.append("ä=lower");
+    // clang-format off
     const struct {
         const char* name;
         const char* value;
@@ -55,6 +58,7 @@ TEST(EntryList, ValueLookupTakesTheFirstMatchIgnoringCase) {
         {"missing", ""},
         {"Accept ", ""}, // names are never trimmed
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(list.valueFor(c.name), c.value);
@@ -64,6 +68,7 @@ TEST(EntryList, ValueLookupTakesTheFirstMatchIgnoringCase) {
 TEST(EntryList, AcceptsLongAndManyEntries) {
     EntryList list;
     const std::string longValue(10000, 'x');
-    for (int i = 0; i < 5000; ++i) list.appendPair("k" + std::to_string(i), longValue);
+    for (int i = 0; i < 5000; ++i)
+        list.appendPair("k" + std::to_string(i), longValue);
     EXPECT_EQ(list.valueFor("K4999"), longValue);
 }

@@ -60,7 +60,9 @@ TEST(HeaderSelection, YieldsTickedNamesWithTheFirstMatchingValue) {
          {{"Accept=text/html", true}, {"accept=application/json", true}},
          {{"Accept", "text/html"}, {"accept", "text/html"}}},
         {"non-ASCII names fold case", {{"Ä=1", true}, {"ä=2", true}}, {{"Ä", "1"}, {"ä", "1"}}},
-        {"trailing blank and tab are kept", {{"Cache-Control\t=no-cache", true}}, {{"Cache-Control\t", "no-cache"}}},
+        {"trailing blank and tab are kept",
+         {{"Cache-Control\t=no-cache", true}},
+         {{"Cache-Control\t", "no-cache"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

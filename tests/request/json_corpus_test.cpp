@@ -13,7 +13,6 @@ namespace {
 // Labels of the corpus's deepest files are cut, so a walk stays linear.
 constexpr std::size_t kLabelLimit = 64;
 
-
 } // namespace
 
 TEST(JsonCorpus, EveryFileParsesOrFailsAndEveryMustAcceptFileGivesATree) {

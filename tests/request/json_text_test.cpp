@@ -38,8 +38,8 @@ TEST(JsonText, EscapesEveryByteThatNeedsItWhereverItStands) {
         std::string byte;
         std::string shown;
     } cases[] = {
-        {"\x01", "\\u0001"}, {"\x1F", "\\u001F"}, {"\n", "\\n"}, {"\"", "\\\""},
-        {"\\", "\\\\"},      {" ", " "},             {"\x7F", "\x7F"}, {"\xC3\xA9", "\xC3\xA9"},
+        {"\x01", "\\u0001"}, {"\x1F", "\\u001F"}, {"\n", "\\n"},    {"\"", "\\\""},
+        {"\\", "\\\\"},      {" ", " "},          {"\x7F", "\x7F"}, {"\xC3\xA9", "\xC3\xA9"},
     };
     for (const auto& c : cases) {
         for (std::size_t at = 0; at < 18; ++at) {
@@ -49,7 +49,8 @@ TEST(JsonText, EscapesEveryByteThatNeedsItWhereverItStands) {
             body += std::string(20 - at, 'b') + "\"]";
             const auto document = parseJsonDocument(QByteArray::fromStdString(body));
             ASSERT_TRUE(document);
-            const std::string expected = "[\"" + std::string(at, 'a') + c.shown + std::string(20 - at, 'b') + "\"]";
+            const std::string expected =
+                "[\"" + std::string(at, 'a') + c.shown + std::string(20 - at, 'b') + "\"]";
             EXPECT_EQ(valueNodeLabel(document->root()), expected);
             EXPECT_EQ(valueNodeLabelLength(document->root()), expected.size());
         }

@@ -117,7 +117,8 @@ TEST(JsonTreeRows, ExpandAndCollapseShowTheRowsOfTheMarks) {
         {"the root", [&] { rows.setExpanded(root, true); }, rootLine + line(1, "a") + line(1, "c")},
         {"member a", [&] { rows.setExpanded(a, true); },
          rootLine + line(1, "a") + line(2, R"([1, { "b" : 2 }])") + line(1, "c")},
-        {"a's array", [&] { rows.setExpanded(aValue, true); }, rootLine + line(1, "a") + aValueLines + line(1, "c")},
+        {"a's array", [&] { rows.setExpanded(aValue, true); },
+         rootLine + line(1, "a") + aValueLines + line(1, "c")},
         {"collapsing a keeps the marks below", [&] { rows.setExpanded(a, false); },
          rootLine + line(1, "a") + line(1, "c")},
         {"a again", [&] { rows.setExpanded(a, true); }, rootLine + line(1, "a") + aValueLines + line(1, "c")},
@@ -153,8 +154,9 @@ TEST(JsonTreeRows, BigContainersCountTheirRowsRightAcrossBlocks) {
     JsonTreeRows rows(parse(body));
     rows.setExpanded(JsonTreePath(), true);
     const std::size_t last = rows.valueOf(JsonTreePath()).memberCount() - 1;
-    const std::vector<std::vector<std::size_t>> opened = {
-        {0}, {1023}, {1024}, {1400}, {2100}, {last}, {last, 0}, {last, 1023}, {last, 2047}, {last, 2499}, {2100, 1}};
+    const std::vector<std::vector<std::size_t>> opened = {{0},          {1023},       {1024},    {1400},
+                                                          {2100},       {last},       {last, 0}, {last, 1023},
+                                                          {last, 2047}, {last, 2499}, {2100, 1}};
     for (const auto& indexes : opened) {
         JsonTreePath member;
         for (const std::size_t index : indexes) {

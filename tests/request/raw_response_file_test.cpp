@@ -25,7 +25,9 @@ std::function<bool(QIODevice&)> writing(std::string content) {
     };
 }
 
-QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString qPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 // The failure's message `save` throws ("no failure" when the save succeeds).
 std::string failureOf(const std::function<void()>& save) {
@@ -110,7 +112,8 @@ TEST(RawResponseFile, FullDiskKeepsThePreviousFile) {
                     [&] { saveRawResponseFile(qPath(path), writing(std::string(64 * 1024, 'x'))); });
     EXPECT_EQ(message, "EWriteError: Stream write error");
     EXPECT_EQ(readFileBytes(path), "previous\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "temporary file left behind";
 #endif
 }
 
@@ -130,7 +133,8 @@ TEST(RawResponseFile, FailedContentWriteIsAStreamWriteError) {
 // place; a missing one still cannot be created there.
 TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the user without write rights is a child process that drops root rights (fork, setuid), which Windows does not have";
+    GTEST_SKIP() << "the user without write rights is a child process that drops root rights (fork, setuid), "
+                    "which Windows does not have";
 #else
     ScratchDir dir;
     const auto folder = dir / "read-only";
@@ -159,7 +163,7 @@ TEST(RawResponseFile, FolderTheUserCannotWriteIn) {
     EXPECT_EQ(readFileBytes(existing), "abc\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.txt"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-    std::filesystem::permissions(folder, perms(0755)); // so the scratch folder can go
+    std::filesystem::permissions(folder, perms(0755));           // so the scratch folder can go
 #endif
 }
 
@@ -170,8 +174,8 @@ TEST(RawResponseFile, ReadOnlyFileIsRefused) {
     const auto path = dir / "read-only.txt";
     writeFileBytes(path, "previous\r\n");
     using std::filesystem::perms;
-    std::filesystem::permissions(dir.path(), perms::all);   // anyone may create files beside it
-    std::filesystem::permissions(path, perms(0444));         // on Windows, the read-only attribute
+    std::filesystem::permissions(dir.path(), perms::all); // anyone may create files beside it
+    std::filesystem::permissions(path, perms(0444));      // on Windows, the read-only attribute
     const auto save = [&] { saveRawResponseFile(qPath(path), writing("abc\r\n")); };
 #ifdef _WIN32
     const std::string message = failureOf(save);

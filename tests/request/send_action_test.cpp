@@ -38,17 +38,21 @@ Effects send(const Form& form) {
         headerTicks.push_back(e.ticked);
     }
     RecordingView view;
-    runSend({form.url, form.method, RequestBody::referring(form.content), queries, queryTicks, headers, headerTicks},
+    runSend({form.url, form.method, RequestBody::referring(form.content), queries, queryTicks, headers,
+             headerTicks},
             view);
     return view.effects;
 }
 
-std::string host(const ScriptedServer& server) { return "127.0.0.1:" + std::to_string(server.port()); }
+std::string host(const ScriptedServer& server) {
+    return "127.0.0.1:" + std::to_string(server.port());
+}
 } // namespace
 
 TEST(SendAction, GetShowsHeadersBodyAndOutcomeInOrder) {
-    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
-                          "Content-Length: 9\r\n\r\none\r\ntwo\n");
+    ScriptedServer server(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
+        "Content-Length: 9\r\n\r\none\r\ntwo\n");
     const std::string url = server.url("/items");
     const Effects effects = send({.url = url,
                                   .queries = {{"a", "1", true}, {"b", "2", false}},
@@ -66,7 +70,8 @@ TEST(SendAction, GetShowsHeadersBodyAndOutcomeInOrder) {
                            "status: The request was successful. Status : 200 OK",
                        }));
     // GET carries no headers from the list and the query suffix follows the typed URL.
-    EXPECT_EQ(server.received(), "GET /items?a=1& HTTP/1.1\r\nHost: " + host(server) + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(server.received(),
+              "GET /items?a=1& HTTP/1.1\r\nHost: " + host(server) + "\r\nConnection: close\r\n\r\n");
 }
 
 TEST(SendAction, PostSendsTickedHeadersAndTheBody) {
@@ -85,9 +90,10 @@ TEST(SendAction, PostSendsTickedHeadersAndTheBody) {
                            "grid: Content-Length| 0",
                            "status: The request was successful. 201 Created",
                        }));
-    EXPECT_EQ(server.received(), "POST / HTTP/1.1\r\nHost: " + host(server) +
-                                     "\r\naccept: text/html\r\nContent-Length: 10\r\nConnection: close\r\n\r\n"
-                                     "line 1\r\nä");
+    EXPECT_EQ(server.received(),
+              "POST / HTTP/1.1\r\nHost: " + host(server) +
+                  "\r\naccept: text/html\r\nContent-Length: 10\r\nConnection: close\r\n\r\n"
+                  "line 1\r\nä");
 }
 
 TEST(SendAction, OtherMethodTextsAreRefusedWithAMessageBox) {
@@ -130,7 +136,8 @@ TEST(SendAction, JsonContentTypeIsTestedOnTheFirstHeaderCaseSensitively) {
         {"name in small letters", "content-type: application/json\r\n", true},
         {"value in other case", "Content-Type: Application/JSON\r\n", false},
         {"problem+json", "Content-Type: application/problem+json\r\n", false},
-        {"only the first line counts", "Content-Type: text/plain\r\nContent-Type: application/json\r\n", false},
+        {"only the first line counts", "Content-Type: text/plain\r\nContent-Type: application/json\r\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,8 +149,9 @@ TEST(SendAction, JsonContentTypeIsTestedOnTheFirstHeaderCaseSensitively) {
 }
 
 TEST(SendAction, FailedExchangeLeavesViewsEmptyButStillTestsTheContentType) {
-    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-                          "2\r\n[]XX");
+    ScriptedServer server(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "2\r\n[]XX");
     const Effects effects = send({.url = server.url()});
     EXPECT_EQ(effects, (Effects{
                            "clear",

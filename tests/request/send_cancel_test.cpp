@@ -50,7 +50,8 @@ TEST(SendCancel, APostCancelledWhileWaitingReachedTheServerOnce) {
             return progress.phase != ExchangePhase::Waiting;
         }
     } observer;
-    runSend({stalled.url(), "POST", RequestBody::referring("once"), none, {}, none, {}}, view, &observer, stalled.settings());
+    runSend({stalled.url(), "POST", RequestBody::referring("once"), none, {}, none, {}}, view, &observer,
+            stalled.settings());
     EXPECT_EQ(view.effects.back(),
               "status: Request Unsuccessful Error : Cancelled by the user; 0 bytes of the body had arrived.");
     const std::string received = stalled.received();

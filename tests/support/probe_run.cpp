@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
-bool probeAvailable() { return std::getenv("QUOVIX_PROBE") != nullptr; }
+bool probeAvailable() {
+    return std::getenv("QUOVIX_PROBE") != nullptr;
+}
 
 ProbeRun runProbe(const std::vector<std::string>& arguments) {
     ProbeRun run;

@@ -15,10 +15,12 @@ class DesktopAddressSink : public QObject {
     Q_OBJECT
 public:
     DesktopAddressSink() {
-        for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "open");
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~DesktopAddressSink() override {
-        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     QStringList opened;
 

@@ -21,9 +21,7 @@ constexpr int kPeerReceiveBuffer = 64 * 1024;
 StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
     using S = ScriptedServer;
     switch (phase) {
-    case ExchangePhase::Resolving:
-        m_url = "http://stalled.invalid/stalled";
-        break;
+    case ExchangePhase::Resolving: m_url = "http://stalled.invalid/stalled"; break;
     case ExchangePhase::Connecting:
         m_backlog = std::make_unique<FullBacklogListener>();
         m_url = loopbackUrl("http", m_backlog->port());
@@ -35,8 +33,8 @@ StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
     case ExchangePhase::Sending: {
         const LoopbackListener listener = listenOnLoopback(1); // accepted by the system, never read
         m_silentListener = listener.socket;
-        ::setsockopt(m_silentListener, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kPeerReceiveBuffer),
-                     sizeof kPeerReceiveBuffer);
+        ::setsockopt(m_silentListener, SOL_SOCKET, SO_RCVBUF,
+                     reinterpret_cast<const char*>(&kPeerReceiveBuffer), sizeof kPeerReceiveBuffer);
         m_url = loopbackUrl("http", listener.port);
         m_body.assign(kUnsendableBodySize, 'b');
         break;
