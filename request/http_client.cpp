@@ -2,7 +2,6 @@
 
 #include "exchange_watch.h"
 #include "host_resolution.h"
-#include "program_limits.h"
 #include "request_headers.h"
 #include "request_writer.h"
 #include "response_reader.h"
@@ -12,7 +11,6 @@
 #include "url.h"
 
 #include <optional>
-#include <vector>
 
 HttpClient::HttpClient(ExchangeSettings settings) : m_settings(std::move(settings)) {}
 HttpClient::HttpClient(const WaitLimits& limits) {
@@ -54,25 +52,11 @@ void HttpClient::perform(std::string_view method, std::string_view urlText, QByt
     readResponse(stream, body, watch);
 }
 
-// Body bytes of a plain body go straight from the socket into the body buffer.
 void HttpClient::readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch) {
     ResponseReader reader(m_response, body, m_settings.responseCeiling);
-    std::vector<char> block(limits::kBodyReadBlockSize);
-    while (!reader.complete()) {
-        std::size_t received = 0;
-        if (const std::size_t room = reader.directBodyRoom()) {
-            received = stream.readSome(reader.bodyRoom(room), room);
-            reader.bodyReceived(received);
-            if (received == 0) reader.finish();
-        } else {
-            received = stream.readSome(block.data(), reader.nextBlockSize());
-            if (received == 0)
-                reader.finish();
-            else
-                reader.feed(std::string_view(block.data(), received));
-        }
-        watch.noteReceived(received, reader.bodyBytes());
-        if (!reader.complete())
-            watch.enter(reader.readingHead() ? ExchangePhase::ReadingHead : ExchangePhase::ReadingBody);
-    }
+    reader.readFrom(stream, [&watch](const ReadProgress& progress) {
+        watch.noteReceived(progress.received, progress.bodyBytes);
+        if (!progress.complete)
+            watch.enter(progress.readingHead ? ExchangePhase::ReadingHead : ExchangePhase::ReadingBody);
+    });
 }

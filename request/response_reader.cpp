@@ -1,9 +1,11 @@
 #include "response_reader.h"
 
 #include "ascii_text.h"
+#include "byte_stream.h"
 #include "errors.h"
 #include "message_format.h"
 #include "program_limits.h"
+#include "received_block.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,12 +66,6 @@ bool hasNoContent(int status) {
     return (status >= 100 && status <= 199) || status == 204 || status == 304;
 }
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    const char l = ascii::toLower(c);
-    return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
-}
-
 } // namespace
 
 ResponseReader::ResponseReader(Response& response, QByteArray& body, std::int64_t ceiling)
@@ -77,6 +73,26 @@ ResponseReader::ResponseReader(Response& response, QByteArray& body, std::int64_
     m_response = Response{};
 }
 
+void ResponseReader::readFrom(ByteStream& stream,
+                              const std::function<void(const ReadProgress&)>& afterEachRead) {
+    ReceivedBlock block(limits::kBodyReadBlockSize);
+    while (!complete()) {
+        std::size_t received = 0;
+        if (const std::size_t room = directBodyRoom()) {
+            received = stream.readSome(bodyRoom(room), room);
+            bodyReceived(received);
+        } else {
+            const std::size_t size = nextBlockSize();
+            received = stream.readSome(block.room(size), size);
+            feed(block.filled(received));
+        }
+        if (received == 0) finish();
+        if (afterEachRead) afterEachRead({received, m_bodyReceived, readingHead(), complete()});
+    }
+}
+
+// The most the next block may hold: the head's block size while the head is read, then the
+// body's, but never beyond a body's length.
 std::size_t ResponseReader::nextBlockSize() const {
     switch (m_stage) {
     case Stage::StatusLine:
@@ -212,7 +228,7 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
     case Stage::ChunkSize: {
         // Hex digits up to the first other character; a line without any gives size 0.
         while (!block.empty()) {
-            const int digit = hexDigitValue(block.front());
+            const int digit = ascii::hexDigitValue(block.front());
             if (digit < 0) break;
             m_chunkLeft = m_chunkLeft * 16 + unsigned(digit);
             if (m_chunkLeft > limits::kMaxChunkSize)

@@ -7,38 +7,49 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
 
-// Reads an HTTP/1.1 answer from bytes alone, block by block as they arrive, into a Response
-// (emptied first) and the caller's body buffer, which it appends to. Feed blocks until
-// complete(); feed() throws QuovixError (EHTTPClient) for a malformed answer, and finish()
-// tells it the connection has closed, which is never a failure. What has arrived stays in the
-// Response after a failure. Head and body together may not hold more than `ceiling` bytes: past it
-// feed() and bodyReceived() throw QuovixError (EOutOfMemory).
+class ByteStream;
+
+// Where reading an answer stands after one read from the stream.
+struct ReadProgress {
+    std::size_t received;   // bytes this read brought; 0 when the peer had closed
+    std::int64_t bodyBytes; // body bytes so far
+    bool readingHead;
+    bool complete;
+};
+
+// Reads an HTTP/1.1 answer from a ByteStream into a Response (emptied first) and the caller's
+// body buffer, which it appends to, until the answer is complete or the peer closes; a close is
+// never a failure. A malformed answer throws QuovixError (EHTTPClient), and so does an answer
+// whose head and body together pass `ceiling` bytes (EOutOfMemory); what has arrived stays in the
+// Response. The head is asked for in blocks of limits::kReadBlockSize and the body in blocks of
+// limits::kBodyReadBlockSize, never beyond a body's length; a plain body is read straight into
+// the body buffer.
 class ResponseReader {
 public:
     ResponseReader(Response& response, QByteArray& body,
                    std::int64_t ceiling = std::numeric_limits<std::int64_t>::max());
 
-    // The most the next block may hold: limits::kReadBlockSize while the head is read, then
-    // limits::kBodyReadBlockSize, but never beyond a body's length.
+    // `afterEachRead` may throw to stop reading.
+    void readFrom(ByteStream& stream, const std::function<void(const ReadProgress&)>& afterEachRead = {});
+
+private:
     std::size_t nextBlockSize() const;
     // One block as it arrived; block boundaries matter only for the bytes after the head.
     void feed(std::string_view block);
     void finish();
     bool complete() const { return m_stage == Stage::Done; }
     bool readingHead() const { return m_stage == Stage::StatusLine || m_stage == Stage::HeaderLines; }
-    std::int64_t bodyBytes() const { return m_bodyReceived; }
-
-    // A body of known length or one read to the close can be received straight into the
-    // body buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
+    // A body of known length or one read to the close is received straight into the body
+    // buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
     std::size_t directBodyRoom() const;
     char* bodyRoom(std::size_t size) { return m_body.room(size); }
     void bodyReceived(std::size_t size);
 
-private:
     enum class Stage {
         StatusLine,
         HeaderLines,

@@ -1,20 +1,16 @@
 #include "errors.h"
-#include "exact_buffer.h"
+#include "memory_stream.h"
 #include "program_limits.h"
 #include "response_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
-#include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 
 struct Outcome {
     int status = 0;
@@ -28,49 +24,30 @@ struct Outcome {
 // How a run cuts the input into blocks, on top of the reader's own block size.
 struct Feed {
     std::string name;
-    std::function<std::size_t(std::size_t offset)> limit; // most bytes for the block at `offset`
-    bool direct = false; // plain body bytes received straight into the body buffer
+    MemoryStream::BlockLimit limit;
 };
 
 std::vector<Feed> feedsFor(std::size_t size) {
-    std::vector<Feed> feeds = {
-        {"all at once", [](std::size_t) { return kWhole; }},
-        {"all at once, body received directly", [](std::size_t) { return kWhole; }, true},
-        {"byte by byte", [](std::size_t) { return std::size_t(1); }},
-        {"byte by byte, body received directly", [](std::size_t) { return std::size_t(1); }, true}};
+    std::vector<Feed> feeds = {{"all at once", MemoryStream::allAtOnce()},
+                               {"byte by byte", MemoryStream::blocksOf(1)}};
     for (std::size_t split = 1; split < size; ++split)
-        feeds.push_back({"split at " + std::to_string(split),
-                         [split](std::size_t offset) { return offset < split ? split - offset : kWhole; }});
+        feeds.push_back({"split at " + std::to_string(split), MemoryStream::splitAt(split)});
     return feeds;
 }
 
-// Reads `bytes` as an answer that ends with the close of the connection. Every block sits in
-// its own exactly-sized heap copy, and the result fields start poisoned.
+// Reads `bytes` as an answer that ends with the close of the connection. The result fields
+// start poisoned.
 Outcome read(std::string_view bytes, const Feed& feed) {
     Response response{-77, "poison", {"poison"}};
     QByteArray body("before:");
+    MemoryStream stream(std::string(bytes), feed.limit);
     Outcome outcome;
     try {
-        ResponseReader reader(response, body);
-        std::size_t offset = 0;
-        while (offset < bytes.size() && !reader.complete()) {
-            const std::size_t room = reader.directBodyRoom();
-            const std::size_t size = std::min({bytes.size() - offset, feed.limit(offset),
-                                               feed.direct && room ? room : reader.nextBlockSize()});
-            const ExactBuffer block(bytes.substr(offset, size));
-            offset += size;
-            if (feed.direct && room) {
-                std::memcpy(reader.bodyRoom(room), block.view().data(), size);
-                reader.bodyReceived(size);
-            } else {
-                reader.feed(block.view());
-            }
-        }
-        outcome.waitedForClose = !reader.complete();
-        if (outcome.waitedForClose) reader.finish();
+        ResponseReader(response, body).readFrom(stream);
     } catch (const QuovixError& error) {
         outcome.failure = error.kindAndMessage();
     }
+    outcome.waitedForClose = stream.closeSeen();
     outcome.status = response.statusCode;
     outcome.reason = response.reasonPhrase;
     outcome.headers = response.headerLines;
@@ -264,18 +241,22 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::size_t> sizes;
+        for (const std::string& block : c.blocks)
+            sizes.push_back(block.size());
+        MemoryStream stream(std::accumulate(c.blocks.begin(), c.blocks.end(), std::string()),
+                            MemoryStream::blocksSized(sizes));
         Response response;
         QByteArray body;
-        ResponseReader reader(response, body);
-        for (const std::string& block : c.blocks) {
-            ASSERT_LE(block.size(), reader.nextBlockSize());
-            const ExactBuffer exact(block);
-            reader.feed(exact.view());
-        }
+        ResponseReader(response, body).readFrom(stream);
+        const std::vector<std::size_t>& asked = stream.asked();
+        for (std::size_t i = 0; i < c.blocks.size(); ++i)
+            ASSERT_LE(c.blocks[i].size(), asked.at(i)) << "block " << i;
         EXPECT_EQ(body.toStdString(), c.body);
-        EXPECT_EQ(reader.complete(), c.complete);
+        // An answer not yet complete asks for one more block, which here brings the close.
+        EXPECT_EQ(asked.size() == c.blocks.size(), c.complete);
         if (!c.complete) {
-            EXPECT_EQ(reader.nextBlockSize(), c.nextBlockSize);
+            EXPECT_EQ(asked.at(c.blocks.size()), c.nextBlockSize);
         }
     }
 }
@@ -284,11 +265,13 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
 TEST(ResponseReader, ReservesBoundedMemoryForAHugeLength) {
     Response response;
     QByteArray body;
-    ResponseReader reader(response, body);
-    reader.feed(kOk + "Content-Length: 9223372036854775807\r\n\r\nab");
-    EXPECT_FALSE(reader.complete());
-    EXPECT_LE(body.capacity(), limits::kMaxBodyReservation + 4096);
-    reader.finish();
+    MemoryStream stream(kOk + "Content-Length: 9223372036854775807\r\n\r\nab");
+    qsizetype largestCapacity = 0;
+    ResponseReader(response, body).readFrom(stream, [&](const ReadProgress&) {
+        largestCapacity = std::max(largestCapacity, body.capacity());
+    });
+    EXPECT_TRUE(stream.closeSeen());
+    EXPECT_LE(largestCapacity, limits::kMaxBodyReservation + 4096);
     EXPECT_EQ(body, "ab");
 }
 
