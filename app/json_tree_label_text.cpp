@@ -1,19 +1,19 @@
 #include "json_tree_label_text.h"
 
 #include "program_limits.h"
+#include "shown_char.h"
+#include "utf8.h"
 
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
-constexpr char16_t kControlPictures = 0x2400; // U+2400 + byte shows a control byte
-constexpr char16_t kDeletePicture = 0x2421;
 
 // The length of `text` without an incomplete UTF-8 sequence at its end.
 std::size_t completeUtf8Length(std::string_view text) {
     std::size_t leadEnd = text.size(); // just after the last byte that is no continuation byte
     std::size_t continuations = 0;
     while (leadEnd > 0 && continuations < 3 &&
-           (static_cast<unsigned char>(text[leadEnd - 1]) & 0xC0) == 0x80) {
+           utf8::isContinuationByte(static_cast<unsigned char>(text[leadEnd - 1]))) {
         --leadEnd;
         ++continuations;
     }
@@ -25,12 +25,9 @@ std::size_t completeUtf8Length(std::string_view text) {
 
 QString visibleText(std::string_view start) {
     QString text = QString::fromUtf8(start.data(), qsizetype(completeUtf8Length(start)));
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20)
-            c = QChar(kControlPictures + c.unicode());
-        else if (c.unicode() == 0x7F)
-            c = QChar(kDeletePicture);
-    }
+    // Every control picture is a single UTF-16 unit, as is every control character.
+    for (QChar& c : text)
+        c = QChar(char16_t(controlPicture(c.unicode())));
     return text;
 }
 

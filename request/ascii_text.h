@@ -20,6 +20,12 @@ inline char toUpper(char c) {
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+inline int hexDigitValue(char c) {
+    if (isDigit(c)) return c - '0';
+    const char l = toLower(c);
+    return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
+}
 
 inline std::string lower(std::string_view text) {
     std::string result(text);

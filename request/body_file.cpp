@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "parallel_parts.h"
 #include "platform/shared_read.h"
+#include "utf8.h"
 
 #include <QStringDecoder>
 
@@ -23,33 +24,6 @@ constexpr qint64 kGrowthReadBytes = 1 << 20;
 
 QuovixError unableToOpen(const QString& path) {
     return QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
-}
-
-// Length of the valid UTF-8 sequence at `p`, or 0 when the bytes there do not
-// start one (overlong forms, surrogates and code points above U+10FFFF are invalid).
-int validUtf8Length(const unsigned char* p, const unsigned char* end) {
-    const unsigned char lead = p[0];
-    if (lead < 0x80) return 1;
-    int length;
-    unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (end - p < length) return 0;
-    if (p[1] < low || p[1] > high) return 0;
-    for (int i = 2; i < length; ++i)
-        if ((p[i] & 0xC0) != 0x80) return 0;
-    return length;
 }
 
 // Whether any of the eight bytes is 0 or has its top bit set.
@@ -84,7 +58,7 @@ unsigned char* mendPart(unsigned char* p, unsigned char* const end) {
     while (true) {
         p = skipPlainAscii(p, end);
         if (p == end || *p == 0) return p;
-        const int length = validUtf8Length(p, end);
+        const int length = utf8::wellFormedLength(p, end - p);
         if (length == 0)
             *p++ = '?';
         else
@@ -105,7 +79,7 @@ void keepValidUtf8(QByteArray& bytes) {
     for (int k = 1; k < parts; ++k) {
         unsigned char* start =
             std::max(data + parallelParts::partStart(size, parts, k), starts[std::size_t(k) - 1]);
-        while (start < data + size && (*start & 0xC0) == 0x80)
+        while (start < data + size && utf8::isContinuationByte(*start))
             ++start;
         starts[std::size_t(k)] = start;
     }

@@ -1,8 +1,6 @@
 #include "entry_list.h"
 
-#include "ascii_text.h"
-
-#include <QString>
+#include "name_comparison.h"
 
 void EntryList::append(std::string entry) {
     m_entries.push_back(std::move(entry));
@@ -37,13 +35,4 @@ std::string EntryList::valueFor(std::string_view name) const {
             return entry.substr(equals + 1);
     }
     return {};
-}
-
-bool namesEqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    // Between ASCII names Unicode case folding is ASCII's; a response head may hold a million names.
-    if (ascii::isAscii(a) && ascii::isAscii(b)) return ascii::equalIgnoringCase(a, b);
-    const QString left = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
-    const QString right = QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
-    return left.compare(right, Qt::CaseInsensitive) == 0;
 }

@@ -19,14 +19,10 @@ public:
 
     // The text before the first "="; empty when the entry has none.
     std::string nameAt(std::size_t index) const;
-    // The text after the first "=" of the first entry whose name equals `name`,
-    // letter case ignored for every letter; empty when none matches.
+    // The text after the first "=" of the first entry whose name equals `name`, as
+    // namesEqualIgnoringCase compares names; empty when none matches.
     std::string valueFor(std::string_view name) const;
 
 private:
     std::vector<std::string> m_entries;
 };
-
-// Equality with letter case ignored for all letters (Unicode case folding), as
-// header and entry names are compared.
-bool namesEqualIgnoringCase(std::string_view a, std::string_view b);

@@ -1,5 +1,6 @@
 #include "json_scanner.h"
 
+#include "ascii_text.h"
 #include "errors.h"
 #include "message_format.h"
 #include "text_position.h"
@@ -8,13 +9,6 @@ namespace {
 
 constexpr std::string_view kInvalidCharacter = "Invalid character at line %d, pos %d: '%s'";
 constexpr std::string_view kStringExceedsEnd = "string exceeds end of line %d";
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The UTF-8 form of a code point. A lone surrogate gets the same three-byte form as any other
 // code unit of its range, so it survives in the stored bytes.
@@ -48,7 +42,7 @@ bool isLowSurrogate(std::uint32_t unit) {
 long hexUnit(const char* digits) {
     long unit = 0;
     for (int i = 0; i < 4; ++i) {
-        const int value = hexDigitValue(digits[i]);
+        const int value = ascii::hexDigitValue(digits[i]);
         if (value < 0) return -1;
         unit = unit << 4 | value;
     }
@@ -96,7 +90,7 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
     const char* digits = p + 1;
     for (int i = 0; i < 4; ++i) {
         if (digits + i == m_end) failStringEnd();
-        if (hexDigitValue(digits[i]) < 0) failInvalidCharacter(digits + i);
+        if (ascii::hexDigitValue(digits[i]) < 0) failInvalidCharacter(digits + i);
     }
     const auto unit = static_cast<std::uint32_t>(hexUnit(digits));
     p = digits + 4;

@@ -2,10 +2,6 @@
 
 #include "ascii_text.h"
 
-std::string_view headerName(std::string_view line) {
-    return line.substr(0, line.find(':'));
-}
-
 void addHeaderLine(std::vector<std::string>& lines, std::string_view name, std::string_view value) {
     std::string line(name);
     line += ": ";

@@ -1,7 +1,7 @@
 #include "request_writer.h"
 
 #include "ascii_text.h"
-#include "request_headers.h"
+#include "header_line.h"
 #include "url.h"
 
 #include <QByteArray>
@@ -14,10 +14,6 @@ constexpr std::string_view kConnectionClose = "Connection: close";
 void appendLine(std::string& head, std::string_view line) {
     head += line;
     head += kLineEnd;
-}
-
-bool hasName(std::string_view line, std::string_view name) {
-    return ascii::equalIgnoringCase(headerName(line), name);
 }
 
 std::string basicCredentials(const Url& url) {
@@ -42,15 +38,19 @@ std::string buildRequestHead(std::string_view method, const Url& url,
     bool connectionAdded = false;
     if (methodSendsBody(method)) {
         for (const std::string& line : headerLines) {
-            if (line.find(':') == std::string::npos) continue;
+            const auto field = splitAtFirstColon(line);
+            if (!field) continue;
+            const auto hasName = [&field](std::string_view name) {
+                return ascii::equalIgnoringCase(field->name, name);
+            };
             // The URL's credentials take the place of an added Authorization line.
-            if (url.hasUserName && hasName(line, "Authorization")) continue;
-            if (hasName(line, "Connection")) {
+            if (url.hasUserName && hasName("Authorization")) continue;
+            if (hasName("Connection")) {
                 if (!connectionAdded) appendLine(head, kConnectionClose);
                 connectionAdded = true;
                 continue;
             }
-            contentLengthAdded = contentLengthAdded || hasName(line, "Content-Length");
+            contentLengthAdded = contentLengthAdded || hasName("Content-Length");
             appendLine(head, line);
         }
         if (!contentLengthAdded) appendLine(head, "Content-Length: " + std::to_string(bodySize));

@@ -4,13 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// Name of a response header line: the text before its first ":", as received;
-// empty for a line without ":".
-std::string_view headerLineName(std::string_view line);
-
-// Value for a name: all text after the first ":" of the first line whose name
-// equals `name` with letter case ignored (the blank after the colon stays);
-// empty when no line matches.
+// Value for a name: the value (splitAtFirstColon) of the first line whose name equals `name`
+// as namesEqualIgnoringCase compares names; empty when no line matches.
 std::string headerValueFor(const std::vector<std::string>& lines, std::string_view name);
 
 // One row of the response header grid: the line's name and the value for that name.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kResolutionFailed = "Host name resolution for \"%s\" failed.";
 constexpr std::string_view kConnectTimedOut = "Connection to %s timed out.";
-constexpr std::string_view kConnectFailed = "Connect to %s failed.";
 constexpr std::string_view kReadSilence = "Timeout reading data from socket";
 constexpr std::string_view kReadTooSlow = "Data from socket arrives too slowly";
 constexpr std::string_view kWriteSilence = "Timeout writing data to socket";

@@ -1,21 +1,12 @@
 #include "text_position.h"
 
-namespace {
-
-// The length of the line end starting at `i`, or 0 when none starts there.
-std::size_t lineEndLength(std::string_view text, std::size_t i) {
-    if (text[i] == '\n') return 1;
-    if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-    return 0;
-}
-
-} // namespace
+#include "line_ends.h"
 
 TextPosition textPositionAt(std::string_view text, std::size_t offset) {
     std::size_t lineEnds = 0;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = lineEndLength(text, i);
+        const auto length = std::size_t(lineEndLengthAt(text, i));
         if (length == 0) {
             ++i;
             continue;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kConnectFailed = "Connect to %s failed.";
 constexpr std::string_view kHandshakeTimedOut = "TLS handshake with %s timed out.";
 
 bool isIPv4Address(const std::string& host) {

@@ -2,6 +2,7 @@
 #include "probe_commands.h"
 #include "probe_escape.h"
 
+#include "application_title.h"
 #include "check_list.h"
 #include "key_value_grid.h"
 #include "main_form.h"
@@ -137,7 +138,7 @@ int runLayoutProbe(const std::vector<std::string>& args) {
     char name[] = "quovix-probe";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Quovix");
+    QApplication::setApplicationName(kApplicationTitle);
     // A tab page's area depends on the style; one style prints the same layout on every platform.
     QApplication::setStyle(QStringLiteral("Fusion"));
     TMainForm window;

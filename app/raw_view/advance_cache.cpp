@@ -1,5 +1,7 @@
 #include "advance_cache.h"
 
+#include "shown_char.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -10,17 +12,6 @@ namespace {
 constexpr int kTabStopSpaces = 8;
 
 } // namespace
-
-char32_t shownCodePoint(char32_t codePoint) {
-    if (codePoint == '\t') return codePoint;
-    if (codePoint < 0x20) return 0x2400 + codePoint;
-    if (codePoint == 0x7F) return 0x2421;
-    // Qt's layout would end the row at the line and paragraph separators; here they are characters of
-    // the line, sent as they are, so they show as the newline symbol and the pilcrow.
-    if (codePoint == 0x2028) return 0x2424;
-    if (codePoint == 0x2029) return 0x00B6;
-    return codePoint;
-}
 
 AdvanceCache::AdvanceCache(const QFont& font) : m_font(font), m_metrics(font) {
     for (char32_t c = 0; c < 128; ++c) {

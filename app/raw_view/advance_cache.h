@@ -28,9 +28,3 @@ private:
     qreal m_tabStop = 0;
     qreal m_averageWidth = 1;
 };
-
-// What the view draws for a character: C0 controls and DEL as their visible control pictures, the line
-// and paragraph separators as visible signs, bytes that are not well-formed UTF-8 as U+FFFD; the text
-// itself is not changed.
-char32_t shownCodePoint(char32_t codePoint);
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;

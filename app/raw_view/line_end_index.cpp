@@ -1,5 +1,6 @@
 #include "line_end_index.h"
 
+#include "line_ends.h"
 #include "parallel_parts.h"
 
 #include <algorithm>
@@ -12,8 +13,9 @@ namespace {
 
 constexpr qint64 kBlockBytes = 1024;
 
+// Each line end is counted at its last byte: an LF, or a CR that no LF follows.
 bool endsLineAt(const char* data, qint64 i, qint64 size) {
-    return data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n'));
+    return lineEndLengthFrom(data[i], i + 1 < size ? data[i + 1] : '\0') == 1;
 }
 
 } // namespace
@@ -55,7 +57,7 @@ const char* findLineEndByte(const char* from, const char* to) {
     }
 #endif
     for (; from < to; ++from)
-        if (*from == '\n' || *from == '\r') return from;
+        if (isLineEndByte(*from)) return from;
     return to;
 }
 

@@ -1,6 +1,7 @@
 #include "raw_text_document.h"
 
-#include "utf8_char.h"
+#include "line_ends.h"
+#include "utf8.h"
 
 #include <QIODevice>
 
@@ -17,14 +18,15 @@ constexpr qint64 kBlockBytes = 1 << 20;
 constexpr qint64 kDirectRunBytes = 64 * 1024;
 
 QByteArray withCrLfLineEnds(QByteArrayView text) {
+    const std::string_view bytes(text.data(), std::size_t(text.size()));
     QByteArray out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const int lineEnd = lineEndLengthAt(bytes, i)) {
             out.append(kCrLf);
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            i += std::size_t(lineEnd);
         } else {
-            out.append(text[i]);
+            out.append(bytes[i++]);
         }
     }
     return out;
@@ -41,12 +43,8 @@ qint64 totalLength(const std::vector<Piece>& pieces) {
 
 void RawTextDocument::setBody(QByteArray body, FinalLineEnd finalLineEnd) {
     qint64 length = body.size();
-    if (finalLineEnd == FinalLineEnd::Dropped) {
-        if (body.endsWith("\r\n"))
-            length -= 2;
-        else if (body.endsWith('\r') || body.endsWith('\n'))
-            length -= 1;
-    }
+    if (finalLineEnd == FinalLineEnd::Dropped)
+        length -= finalLineEndLength(std::string_view(body.constData(), std::size_t(body.size())));
     m_table.reset(std::move(body), length);
     m_history.clear();
     m_lastChange = Change{};
@@ -65,7 +63,7 @@ RawTextDocument RawTextDocument::snapshot() const {
 qint64 RawTextDocument::lineEnd(qint64 line) const {
     if (line >= lineCount() - 1) return size();
     const qint64 next = lineStart(line + 1);
-    return next >= 2 && at(next - 1) == '\n' && at(next - 2) == '\r' ? next - 2 : next - 1;
+    return next - lineEndLengthTo(next >= 2 ? at(next - 2) : '\0', at(next - 1));
 }
 
 int RawTextDocument::characterLength(qint64 pos, qint64 lineEnd) const {
@@ -73,25 +71,24 @@ int RawTextDocument::characterLength(qint64 pos, qint64 lineEnd) const {
     const qint64 available = std::min<qint64>(4, lineEnd - pos);
     for (qint64 i = 0; i < available; ++i)
         window[i] = at(pos + i);
-    return std::max(1, wellFormedLength(window, available));
+    return std::max(1, utf8::wellFormedLength(window, available));
 }
 
 qint64 RawTextDocument::nextPosition(qint64 pos) const {
     if (pos >= size()) return size();
     const unsigned char byte = at(pos);
-    if (byte == '\r') return pos + 1 < size() && at(pos + 1) == '\n' ? pos + 2 : pos + 1;
-    if (byte == '\n') return pos + 1;
+    if (isLineEndByte(byte)) return pos + lineEndLengthFrom(byte, pos + 1 < size() ? at(pos + 1) : '\0');
     return pos + characterLength(pos, std::min(size(), pos + 4));
 }
 
 qint64 RawTextDocument::previousPosition(qint64 pos) const {
     if (pos <= 0) return 0;
     const unsigned char byte = at(pos - 1);
-    if (byte == '\n') return pos >= 2 && at(pos - 2) == '\r' ? pos - 2 : pos - 1;
-    if (byte == '\r' || !isContinuationByte(byte)) return pos - 1;
+    if (isLineEndByte(byte)) return pos - lineEndLengthTo(pos >= 2 ? at(pos - 2) : '\0', byte);
+    if (!utf8::isContinuationByte(byte)) return pos - 1;
     // A well-formed sequence that ends exactly here is one character; otherwise the byte stands alone.
     for (qint64 length = 2; length <= 4 && pos - length >= 0; ++length) {
-        if (!isContinuationByte(at(pos - length)))
+        if (!utf8::isContinuationByte(at(pos - length)))
             return characterLength(pos - length, pos) == length ? pos - length : pos - 1;
     }
     return pos - 1;
@@ -100,14 +97,14 @@ qint64 RawTextDocument::previousPosition(qint64 pos) const {
 qint64 RawTextDocument::boundaryAtOrBefore(qint64 pos) const {
     pos = std::clamp<qint64>(pos, 0, size());
     if (pos == size() || pos == 0) return pos;
-    if (at(pos) == '\n' && at(pos - 1) == '\r') return pos - 1;
+    if (lineEndLengthFrom(at(pos - 1), at(pos)) == 2) return pos - 1; // inside a CR LF
     // Any byte that is not a continuation byte starts a character; so does one that follows three
     // continuation bytes, since no well-formed sequence has a fourth.
     const qint64 lineStart = m_table.lineStart(lineOf(pos));
     qint64 start = pos;
-    for (int step = 0; step < 3 && start > lineStart && isContinuationByte(at(start)); ++step)
+    for (int step = 0; step < 3 && start > lineStart && utf8::isContinuationByte(at(start)); ++step)
         --start;
-    if (start > lineStart && isContinuationByte(at(start))) return pos;
+    if (start > lineStart && utf8::isContinuationByte(at(start))) return pos;
     qint64 boundary = start;
     while (boundary < pos) {
         const qint64 next = nextPosition(boundary);
@@ -142,7 +139,7 @@ bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const
         const char* const end = data + length;
         const char* stretch = data;
         for (const char* p = findLineEndByte(data, end); p < end; p = findLineEndByte(p, end)) {
-            if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+            if (lineEndLengthFrom(*p, p + 1 < end ? p[1] : '\0') == 2) {
                 p += 2;
                 continue;
             }
@@ -182,7 +179,7 @@ bool RawTextDocument::writeForSave(const Sink& sink) const {
     if (isEmpty()) return true;
     if (!writeRange(0, size(), sink)) return false;
     const unsigned char last = at(size() - 1);
-    return last == '\r' || last == '\n' || sink(kCrLf.data(), kCrLf.size());
+    return isLineEndByte(char(last)) || sink(kCrLf.data(), kCrLf.size());
 }
 
 bool RawTextDocument::writeForSave(QIODevice& out) const {

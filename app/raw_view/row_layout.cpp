@@ -2,7 +2,8 @@
 
 #include "raw_text_document.h"
 #include "raw_view_limits.h"
-#include "utf8_char.h"
+#include "shown_char.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -20,9 +21,9 @@ struct Character {
 
 Character characterAt(const QByteArray& bytes, qint64 index) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + index;
-    const int length = wellFormedLength(p, bytes.size() - index);
+    const int length = utf8::wellFormedLength(p, bytes.size() - index);
     if (length == 0) return {kReplacementCharacter, 1};
-    return {decodeWellFormed(p, length), length};
+    return {utf8::decodeWellFormed(p, length), length};
 }
 
 } // namespace
@@ -40,7 +41,8 @@ qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index
     qint64 boundary = lineStart + index * kWrapSegmentBytes;
     if (index == 0 || boundary >= lineEnd) return std::min(boundary, lineEnd);
     // Move off the continuation bytes of a character; a run of more than three is no character.
-    for (int step = 0; step < 3 && boundary < lineEnd && isContinuationByte(m_document.at(boundary)); ++step)
+    for (int step = 0; step < 3 && boundary < lineEnd && utf8::isContinuationByte(m_document.at(boundary));
+         ++step)
         ++boundary;
     return boundary;
 }

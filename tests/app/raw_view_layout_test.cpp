@@ -2,7 +2,8 @@
 #include "raw_text_document.h"
 #include "raw_view_limits.h"
 #include "row_layout.h"
-#include "utf8_char.h"
+#include "shown_char.h"
+#include "utf8.h"
 
 #include <QFont>
 
@@ -21,9 +22,10 @@ Character characterAt(const RawTextDocument& document, qint64 pos) {
     const qint64 next = document.nextPosition(pos);
     const QByteArray bytes = document.bytes(pos, next);
     const int length =
-        wellFormedLength(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-    return {length == 0 ? kReplacementCharacter
-                        : decodeWellFormed(reinterpret_cast<const unsigned char*>(bytes.constData()), length),
+        utf8::wellFormedLength(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return {length == 0
+                ? kReplacementCharacter
+                : utf8::decodeWellFormed(reinterpret_cast<const unsigned char*>(bytes.constData()), length),
             next - pos};
 }
 

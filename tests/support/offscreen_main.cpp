@@ -1,4 +1,5 @@
 // Test main for window tests: one application object, as the program makes it, for the whole run, offscreen.
+#include "application_title.h"
 #include "safe_application.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     SafeApplication app(argc, argv);
-    QApplication::setApplicationName("Quovix");
+    QApplication::setApplicationName(kApplicationTitle);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
