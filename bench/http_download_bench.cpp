@@ -89,7 +89,7 @@ int fetch(const char* url) {
     QByteArray body;
     const auto start = std::chrono::steady_clock::now();
     try {
-        client.perform("GET", url, body);
+        body = client.perform("GET", url);
     } catch (const QuovixError& error) {
         std::fprintf(stderr, "%s\n", error.kindAndMessage().c_str());
         return 1;
