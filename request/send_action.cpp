@@ -107,7 +107,8 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
     // After a failure the headers that had arrived still decide, and an empty body is handed on.
     const std::string contentType = headerValueFor(client.response().headerLines, "Content-Type");
     if (!outcome.cancelled && contentType.find(kJsonContentType) != std::string::npos)
-        handOffJsonBody(outcome.data, view);
+        // The tree counts against what one answer may hold, beside the body it shows.
+        handOffJsonBody(outcome.data, view, settings.responseCeiling - outcome.data.size());
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                        : kFailurePrefix + outcome.errorMessage);
