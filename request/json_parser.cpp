@@ -9,6 +9,7 @@
 #include "text_position.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -57,10 +58,14 @@ public:
 
 private:
     JsonValue readScalar(JsonToken token);
+    JsonValue numberValue(const JsonNumber& number);
+    JsonValue stringValue(std::string_view text);
+    // A copy of `value` in the arena, for what a JsonValue holds in a box.
+    template <class T> const void* box(const T& value);
     // Reads a member's key and its colon, then the token that begins the member's value.
     JsonToken readKeyAndColon(JsonToken token);
     void addMember(OpenContainer& object, JsonValue value);
-    void* containerMemory(std::size_t membersBytes);
+    void* containerMemory(std::size_t count, std::size_t memberBytes);
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
@@ -97,7 +102,7 @@ bool JsonParser::parse(JsonValue& root) {
             token = m_scanner.next();
             if (token != JsonToken::EndArray) continue;
             m_open.pop_back();
-            value = JsonValue::makeArray(nullptr, 0);
+            value = JsonValue::makeArray(nullptr);
         } else if (token == JsonToken::BeginObject) {
             addPending(m_open, {{}, m_members.size(), true, false});
             token = m_scanner.next();
@@ -106,7 +111,7 @@ bool JsonParser::parse(JsonValue& root) {
                 continue;
             }
             m_open.pop_back();
-            value = JsonValue::makeObject(nullptr, 0);
+            value = JsonValue::makeObject(nullptr);
         } else {
             value = readScalar(token);
         }
@@ -141,12 +146,12 @@ bool JsonParser::parse(JsonValue& root) {
 
 JsonValue JsonParser::readScalar(JsonToken token) {
     switch (token) {
-    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::String: return stringValue(keep(m_scanner.tokenText()));
     case JsonToken::Number: {
-        const std::optional<JsonValue> number =
+        const std::optional<JsonNumber> number =
             convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
         if (!number) fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
-        return *number;
+        return numberValue(*number);
     }
     case JsonToken::True: return JsonValue::makeBoolean(true);
     case JsonToken::False: return JsonValue::makeBoolean(false);
@@ -154,6 +159,28 @@ JsonValue JsonParser::readScalar(JsonToken token) {
     case JsonToken::EndOfText: fail(kUnexpectedEof, token);
     default: failWithToken(kUnexpectedToken, token);
     }
+}
+
+JsonValue JsonParser::numberValue(const JsonNumber& number) {
+    if (const auto* integer = std::get_if<std::int64_t>(&number)) {
+        if (*integer >= JsonValue::kSmallestInline && *integer <= JsonValue::kLargestInline)
+            return JsonValue::makeInlineInteger(*integer);
+        return JsonValue::makeBoxed(JsonValue::Kind::Integer, box(*integer));
+    }
+    if (const auto* wide = std::get_if<std::uint64_t>(&number))
+        return JsonValue::makeBoxed(JsonValue::Kind::UnsignedInteger, box(*wide));
+    return JsonValue::makeBoxed(JsonValue::Kind::Double, box(std::get<double>(number)));
+}
+
+JsonValue JsonParser::stringValue(std::string_view text) {
+    if (text.size() < JsonValue::kShortStringBytes) return JsonValue::makeShortString(text);
+    return JsonValue::makeBoxed(JsonValue::Kind::String, box(JsonValue::StringBox{text.data(), text.size()}));
+}
+
+template <class T> const void* JsonParser::box(const T& value) {
+    void* memory = m_arena.allocate(sizeof value);
+    std::memcpy(memory, &value, sizeof value);
+    return memory;
 }
 
 JsonToken JsonParser::readKeyAndColon(JsonToken token) {
@@ -212,25 +239,28 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     addPending(m_members, JsonMember(key, value));
 }
 
-// Room for a container's members, after the word the tree keeps beside them (set to 0).
-void* JsonParser::containerMemory(std::size_t membersBytes) {
-    reserveMemory(JsonValue::kTreeRowsWordBytes + membersBytes);
-    auto* word = static_cast<std::uint64_t*>(m_arena.allocate(JsonValue::kTreeRowsWordBytes + membersBytes));
-    *word = 0;
-    return word + 1;
+// Room for a container's `count` members of `memberBytes` each, after its header: the tree's row
+// count (0) and the member count.
+void* JsonParser::containerMemory(std::size_t count, std::size_t memberBytes) {
+    const std::size_t bytes = JsonValue::kContainerHeaderBytes + count * memberBytes;
+    reserveMemory(bytes);
+    auto* header = static_cast<std::uint64_t*>(m_arena.allocate(bytes));
+    header[0] = 0;
+    header[1] = count;
+    return header + 2;
 }
 
 JsonValue JsonParser::closeArray(const OpenContainer& array) {
     const std::size_t count = m_items.size() - array.firstPending;
-    auto* items = static_cast<JsonValue*>(containerMemory(count * sizeof(JsonValue)));
+    auto* items = static_cast<JsonValue*>(containerMemory(count, sizeof(JsonValue)));
     std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));
     m_items.resize(array.firstPending);
-    return JsonValue::makeArray(items, count);
+    return JsonValue::makeArray(items);
 }
 
 JsonValue JsonParser::closeObject(const OpenContainer& object) {
     const std::size_t count = m_members.size() - object.firstPending;
-    auto* members = static_cast<JsonMember*>(containerMemory(count * sizeof(JsonMember)));
+    auto* members = static_cast<JsonMember*>(containerMemory(count, sizeof(JsonMember)));
     std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending,
                 count * sizeof(JsonMember));
     m_members.resize(object.firstPending);
@@ -238,7 +268,7 @@ JsonValue JsonParser::closeObject(const OpenContainer& object) {
         m_indexedKeys -= m_keyIndexes.back().size();
         m_keyIndexes.pop_back();
     }
-    return JsonValue::makeObject(members, count);
+    return JsonValue::makeObject(members);
 }
 
 // The token as failure messages name it: strings by their decoded text, numbers and words as
@@ -278,6 +308,9 @@ void JsonParser::fail(std::string_view message, JsonToken token) const {
 std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit) {
     const auto* nul = static_cast<const char*>(std::memchr(body.constData(), '\0', body.size()));
     const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
+    // Values point into the body; no system gives a program memory out of their reach, but if
+    // one did, the body would be as unusable as memory that is not there.
+    if (!JsonValue::fitsInPointerBits(text.data() + text.size())) throw std::bad_alloc();
     JsonParser parser(text, memoryLimit);
     JsonValue root;
     if (!parser.parse(root)) return nullptr;

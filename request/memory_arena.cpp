@@ -1,5 +1,6 @@
 #include "memory_arena.h"
 
+#include "json_value.h"
 #include "page_filler.h"
 #include "platform/memory_pages.h"
 
@@ -119,6 +120,11 @@ void* MemoryArena::allocateBlock(std::size_t bytes) {
         block = allocateAlignedBlock(alignof(std::max_align_t), bytes);
     }
     if (!block) throw std::bad_alloc();
+    // Documents keep pointers in 48 bits (json_value.h): a block above them is no use.
+    if (!JsonValue::fitsInPointerBits(static_cast<char*>(block) + bytes)) {
+        freeAlignedBlock(block);
+        throw std::bad_alloc();
+    }
     m_blocks.push_back(block);
     return block;
 }
