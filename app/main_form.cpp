@@ -4,7 +4,6 @@
 #include "error_dialog.h"
 #include "json_tree_control.h"
 #include "picture_control.h"
-#include "raw_text_view.h"
 
 #include <QPushButton>
 #include <QStatusBar>
@@ -47,16 +46,13 @@ void TMainForm::setStatusText(const QString& text) {
     StatusBar->showMessage(text);
 }
 
+void TMainForm::showStatusTextNow(const QString& text) {
+    setStatusText(text);
+    StatusBar->repaint();
+}
+
 QString TMainForm::statusText() const {
     return StatusBar->currentMessage();
-}
-
-void TMainForm::clearRawView() {
-    RawResponseMemo->clear();
-}
-
-void TMainForm::showRawBody(const QByteArray& body) {
-    RawResponseMemo->setBody(body);
 }
 
 TickStates TMainForm::queryTicks() const {

@@ -3,6 +3,7 @@
 #include "entry_list.h"
 #include "entry_selection.h"
 #include "exchange_settings.h"
+#include "response_headers.h"
 
 #include <QWidget>
 
@@ -77,12 +78,17 @@ public:
 
     // The status line: one text over the whole bar; every message replaces it whole.
     void setStatusText(const QString& text);
+    // The same, painted at once: for a text that must be readable while the window is blocked.
+    void showStatusTextNow(const QString& text);
     QString statusText() const;
 
-    // The raw response view shows the body it is given, shared rather than copied, as lines
-    // (cut at CR LF, lone CR and lone LF) with the caret at the start.
-    void clearRawView();
+    // The response views, which the Send fills and New Request empties. Emptying takes the raw
+    // view, the JSON tree and the header grid together. The raw view shows the body it is given,
+    // shared rather than copied, as lines (cut at CR LF, lone CR and lone LF) with the caret at the
+    // start; the grid appends the header rows in order.
+    void clearResponseViews();
     void showRawBody(const QByteArray& body);
+    void appendResponseHeaderRows(const std::vector<HeaderRow>& rows);
 
     // The entry lists beside the window and the ticks of their check lists, index for index.
     const EntryList& queryList() const { return QueryList; }

@@ -1,4 +1,4 @@
-// The Send button: the window's side of the Send action.
+// The Send button: the window's side of the Send action, and the response views it fills.
 #include "main_form.h"
 
 #include "body_editor_request.h"
@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QStatusBar>
 
 #include <utility>
 
@@ -23,26 +22,17 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Each effect of the Send lands on the window's control for it.
+// Each effect of the Send lands on the window's view for it.
 class MainFormSendView : public SendView {
 public:
     explicit MainFormSendView(TMainForm& form) : m_form(form) {}
 
-    void clearResponseViews() override {
-        m_form.clearRawView();
-        m_form.ShowJSONDocument(nullptr);
-        m_form.HeaderResValueEditor->clearRows();
-    }
-    void setStatusText(const std::string& text) override {
-        m_form.setStatusText(fromUtf8(text));
-        // The exchange that may follow blocks the window: paint the text now so it can be read meanwhile.
-        m_form.StatusBar->repaint();
-    }
+    void clearResponseViews() override { m_form.clearResponseViews(); }
+    // The exchange that may follow blocks the window, so the text is painted at once.
+    void setStatusText(const std::string& text) override { m_form.showStatusTextNow(fromUtf8(text)); }
     void showMessageBox(const std::string& text) override { ::showMessageBox(&m_form, fromUtf8(text)); }
     void appendGridRows(const std::vector<HeaderRow>& rows) override {
-        m_form.HeaderResValueEditor->appendRows(int(rows.size()), [&rows](int i) {
-            return std::pair(fromUtf8(rows[std::size_t(i)].key), fromUtf8(rows[std::size_t(i)].value));
-        });
+        m_form.appendResponseHeaderRows(rows);
     }
     void showRawBody(const QByteArray& body) override { m_form.showRawBody(body); }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
@@ -77,6 +67,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     m_runningSend->cancel();
     m_closeAfterSend = true;
     event->ignore();
+}
+
+void TMainForm::clearResponseViews() {
+    RawResponseMemo->clear();
+    ShowJSONDocument(nullptr);
+    HeaderResValueEditor->clearRows();
+}
+
+void TMainForm::showRawBody(const QByteArray& body) {
+    RawResponseMemo->setBody(body);
+}
+
+void TMainForm::appendResponseHeaderRows(const std::vector<HeaderRow>& rows) {
+    HeaderResValueEditor->appendRows(int(rows.size()), [&rows](int i) {
+        return std::pair(fromUtf8(rows[std::size_t(i)].key), fromUtf8(rows[std::size_t(i)].value));
+    });
 }
 
 void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {

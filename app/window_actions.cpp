@@ -6,7 +6,6 @@
 #include "check_list.h"
 #include "completing_combo.h"
 #include "file_dialog.h"
-#include "key_value_grid.h"
 #include "maker_links.h"
 #include "raw_response_file.h"
 #include "raw_text_view.h"
@@ -43,9 +42,7 @@ void TMainForm::ClearForm() {
     HeaderValueEdit->clear();
     QueryKeyEdit->clear();
     QueryValueEdit->clear();
-    clearRawView();
-    ShowJSONDocument(nullptr);
-    HeaderResValueEditor->clearRows();
+    clearResponseViews();
 }
 
 void TMainForm::OpenContentBtnClick() {

@@ -8,6 +8,7 @@
 // and painted. Prints one table row: the body, what the user got (the tree's rows or the message the
 // error dialog would show), the time from the click until the window took input again and until the
 // tree was painted, and the peak RSS. Run it under a virtual X server (bench/bad_json_bench.sh does).
+#include "bench_memory.h"
 #include "send_bench_server.h"
 
 #include "errors.h"
@@ -20,8 +21,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +28,6 @@
 #include <string>
 
 namespace {
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 std::string repeated(const std::string& text, std::size_t times) {
     std::string result;

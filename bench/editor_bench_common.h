@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/process_memory.h"
+#include "bench_memory.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <functional>
 
-// What the raw view and body editor benchmarks share: their bodies, the clock and the memory gauge.
+// What the raw view and body editor benchmarks share: their bodies and the clock.
 
 // Compact JSON: no spaces or line ends at all, the worst case for wrapping.
 inline constexpr char kSingleLineUnit[] = R"({"id":1234567,"name":"widget","tags":["a","b"],"price":12.5},)";
@@ -28,10 +28,6 @@ inline QByteArray makeBenchBody(bool lines, qint64 bytes) {
         std::memcpy(out + filled, unit, std::size_t(unitLength));
     std::memset(out + filled, lines ? '\n' : ' ', std::size_t(bytes - filled));
     return body;
-}
-
-inline double peakRssMb() {
-    return double(peakResidentKilobytes()) / 1024.0;
 }
 
 // Milliseconds that `work` takes.

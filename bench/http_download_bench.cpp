@@ -4,11 +4,11 @@
 //                                           /length/<bytes> and /chunked/<bytes> until killed
 //   http_download_bench fetch <url>        one GET through HttpClient; prints bytes, seconds,
 //                                           MB/s and the peak resident memory of this process
+#include "bench_memory.h"
 #include "errors.h"
 #include "http_client.h"
 #include "loopback_ports.h"
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,17 +89,15 @@ int fetch(const char* url) {
     QByteArray body;
     const auto start = std::chrono::steady_clock::now();
     try {
-        client.perform("GET", url, body);
+        body = client.perform("GET", url);
     } catch (const QuovixError& error) {
         std::fprintf(stderr, "%s\n", error.kindAndMessage().c_str());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
     std::printf("bytes=%lld seconds=%.3f mb_per_s=%.0f peak_rss_mb=%.0f\n",
                 static_cast<long long>(body.size()), seconds, double(body.size()) / 1e6 / seconds,
-                double(usage.ru_maxrss) / 1024.0);
+                peakRssMb());
     return 0;
 }
 

@@ -7,7 +7,7 @@
 //   expand-all-ms=N added-mb=N clear-ms=N rows=N
 // where added-mb is the resident memory the expand-all added at its peak and rows the rows shown
 // after it. Runs on the platform Qt is given (a virtual X server in bench/json_expand_bench.sh).
-#include "json_bench_memory.h"
+#include "bench_memory.h"
 
 #include "json_document.h"
 #include "json_parser.h"
@@ -94,14 +94,14 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     tree.viewport()->repaint();
 
-    const long before = json_bench::residentBytes();
-    json_bench::resetPeakResident();
+    const double before = residentMb();
+    resetPeakResident();
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(&tree, Qt::Key_Asterisk);
     tree.viewport()->repaint();
     const double expandMs = since(clock);
-    const double addedMb = double(json_bench::peakResidentBytes() - before) / (1024.0 * 1024.0);
+    const double addedMb = peakRssMb() - before;
     const std::uint64_t rows = tree.rowCount();
     clock.restart(); // the view scrolls and selects at the far end, then the array closes
     QTest::keyClick(&tree, Qt::Key_End);
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     form.ShowJSONDocument(nullptr);
     tree.viewport()->repaint();
     const double clearMs = since(clock);
-    std::fprintf(stderr, "resident after the clear: %.0f MB (before the expand-all: %.0f MB)\n",
-                 double(json_bench::residentBytes()) / (1024.0 * 1024.0), double(before) / (1024.0 * 1024.0));
+    std::fprintf(stderr, "resident after the clear: %.0f MB (before the expand-all: %.0f MB)\n", residentMb(),
+                 before);
 
     std::printf("expand-all-ms=%.0f added-mb=%.0f clear-ms=%.0f rows=%llu\n", expandMs, addedMb, clearMs,
                 static_cast<unsigned long long>(rows));

@@ -2,7 +2,7 @@
 //   json_parse_bench quovix|rapidjson|rapidjson-fullprec|nlohmann FILE [RUNS]
 // Prints one line: parser, bytes, the first (cold) parse in ms, the best of RUNS in ms, and the
 // resident memory the first parse added at its peak, in bytes. Run each parser in its own process.
-#include "json_bench_memory.h"
+#include "bench_memory.h"
 
 #include "json_document.h"
 #include "json_parser.h"
@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
     const QByteArray body = file.readAll();
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
 
-    const long before = json_bench::residentBytes();
-    json_bench::resetPeakResident();
+    const long before = residentKilobytes() * 1024;
+    resetPeakResident();
     auto start = Clock::now();
     std::shared_ptr<void> document = parse(body);
     const double cold = millisecondsSince(start);
-    const long peak = json_bench::peakResidentBytes() - before;
+    const long peak = peakResidentKilobytes() * 1024 - before;
     document.reset();
 
     double best = cold;

@@ -5,7 +5,7 @@
 // and paint; the resident memory the whole path added at its peak, in bytes; then the ms the copy
 // key takes to put the root's whole label (the document's JSON text) on the clipboard, and that
 // label's size in bytes.
-#include "json_bench_memory.h"
+#include "bench_memory.h"
 
 #include "json_document.h"
 #include "json_parser.h"
@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -31,7 +30,7 @@ double millisecondsSince(Clock::time_point start) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: json_tree_bench FILE\n");
@@ -48,8 +47,8 @@ int main(int argc, char** argv) {
     view.show();
     QApplication::processEvents();
 
-    const long before = json_bench::residentBytes();
-    json_bench::resetPeakResident();
+    const long before = residentKilobytes() * 1024;
+    resetPeakResident();
     auto start = Clock::now();
     auto document = parseJsonDocument(body);
     const double parsed = millisecondsSince(start);
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     view.viewport()->repaint();
     const double scrolled = millisecondsSince(start);
-    const long peak = json_bench::peakResidentBytes() - before;
+    const long peak = peakResidentKilobytes() * 1024 - before;
 
     view.setCurrentNode(JsonTreePath());
     start = Clock::now();

@@ -4,6 +4,7 @@
 // through SendRequestBtnClick(), then each response tab is shown and painted. Prints one table row:
 // the time from the click to each step, the peak RSS and its ratio to the body. Run it under a
 // virtual X server (bench/send_bench.sh does).
+#include "bench_memory.h"
 #include "send_bench_server.h"
 
 #include "errors.h"
@@ -19,20 +20,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Milliseconds since the click at which each step of the Send was seen, from the window's own
 // signals: the status line, the raw view's text and the tree's current row.
@@ -49,16 +41,6 @@ struct Steps {
     double rssRawSet = 0;
     double rssParsed = 0;
 };
-
-// Resident memory now, from /proc/self/statm.
-double currentRssMb() {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%*s %ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 double since(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -113,19 +95,19 @@ int main(int argc, char** argv) {
     QObject::connect(form.StatusBar, &QStatusBar::messageChanged, [&](const QString& text) {
         if (text.startsWith(QLatin1String("Status : "))) {
             steps.exchanged = since(clock);
-            steps.rssExchanged = currentRssMb();
+            steps.rssExchanged = residentMb();
         }
         if (text.startsWith(QLatin1String("The request was successful."))) steps.treeShown = since(clock);
     });
     QObject::connect(form.RawResponseMemo, &RawTextView::textChanged, [&] {
         steps.rawSet = since(clock);
-        steps.rssRawSet = currentRssMb();
+        steps.rssRawSet = residentMb();
     });
     QObject::connect(form.JsonTreeView, &JsonTreeControl::currentNodeChanged, [&] {
         // Only the document's arrival: not the clear before the exchange, nor the moves that follow.
         if (form.JsonTreeView->rowCount() == 0 || steps.parsed > 0) return;
         steps.parsed = since(clock);
-        steps.rssParsed = currentRssMb();
+        steps.rssParsed = residentMb();
     });
 
     clock.start();

@@ -3,25 +3,24 @@
 //   send_wait_bench grid <lines>   one table row: a head of <lines> header lines, from the click to the
 //                                  grid filled and painted, and the peak RSS
 // Loopback peers hold the exchange in each phase (see tests/support/stalled_exchange.h).
+#include "bench_memory.h"
 #include "scripted_server.h"
 #include "stalled_exchange.h"
 
 #include "completing_combo.h"
 #include "key_value_grid.h"
 #include "main_form.h"
+#include "raw_text_view.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,16 +37,10 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // The body editor's text as the user would have typed a big body: lines of 100 characters.
-QString bigBody(std::size_t bytes) {
-    const QString line = QString(99, 'b') + '\n';
-    QString text;
+QByteArray bigBody(std::size_t bytes) {
+    const QByteArray line = QByteArray(99, 'b') + '\n';
+    QByteArray text;
     text.reserve(qsizetype(bytes));
     while (std::size_t(text.size()) < bytes)
         text += line;
@@ -60,7 +53,7 @@ double cancelMs(TMainForm& form, ExchangePhase phase) {
     StalledExchange stalled(phase);
     form.sendSettings = stalled.settings();
     form.RequestMethodCombo->setEditText(QString::fromStdString(stalled.method()));
-    form.ContentMemo->setPlainText(stalled.body().empty() ? QString() : bigBody(stalled.body().size()));
+    form.ContentMemo->setBody(stalled.body().empty() ? QByteArray() : bigBody(stalled.body().size()));
     form.RequestURLEdit->setText(QString::fromStdString(stalled.url()));
     std::atomic<Clock::time_point> escaped{};
     std::thread user([&] {

@@ -12,6 +12,7 @@
 #include "url.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 HttpClient::HttpClient(ExchangeSettings settings) : m_settings(std::move(settings)) {}
@@ -28,8 +29,9 @@ void HttpClient::setRequestBody(RequestBody body) {
     m_requestBody = std::move(body);
 }
 
-void HttpClient::perform(std::string_view method, std::string_view urlText, QByteArray& body) {
+QByteArray HttpClient::perform(std::string_view method, std::string_view urlText) {
     m_response = Response{};
+    m_body = QByteArray();
     const Url url = parseUrl(urlText);
     const bool sendsBody = methodSendsBody(method);
     const std::string head =
@@ -51,7 +53,8 @@ void HttpClient::perform(std::string_view method, std::string_view urlText, QByt
     stream.writeAll(head);
     if (sendsBody) m_requestBody.write([&stream](std::string_view run) { stream.writeAll(run); });
     watch.enter(ExchangePhase::Waiting);
-    readResponse(stream, body, watch);
+    readResponse(stream, m_body, watch);
+    return std::exchange(m_body, {});
 }
 
 // Body bytes of a plain body go straight from the socket into the body buffer.

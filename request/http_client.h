@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ByteStream;
@@ -35,13 +36,15 @@ public:
     void setRequestBody(RequestBody body);
     // Told how the exchange goes while perform() runs, and asked whether to go on; may be null.
     void setObserver(ExchangeObserver* observer) { m_observer = observer; }
-    // Connects, sends, reads the whole answer and appends the body to `body`. GET sends
-    // neither the added headers nor the body; every other method (upper-cased on the
-    // request line) sends both, as POST does.
-    void perform(std::string_view method, std::string_view urlText, QByteArray& body);
+    // Connects, sends, reads the whole answer and returns its body. GET sends neither the
+    // added headers nor the body; every other method (upper-cased on the request line) sends
+    // both, as POST does.
+    QByteArray perform(std::string_view method, std::string_view urlText);
 
     // Valid after perform; after a failure, what had arrived before it.
     const Response& response() const { return m_response; }
+    // After a failure, the part of the body that had arrived before it; the client keeps none of it.
+    QByteArray takeArrivedBody() { return std::exchange(m_body, {}); }
 
 private:
     void readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch);
@@ -51,4 +54,5 @@ private:
     std::vector<std::string> m_requestHeaders;
     RequestBody m_requestBody;
     Response m_response;
+    QByteArray m_body; // the body while it arrives
 };

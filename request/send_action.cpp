@@ -3,13 +3,15 @@
 #include "errors.h"
 #include "exchange_watch.h"
 #include "http_client.h"
-#include "json_hand_off.h"
+#include "json_parser.h"
 #include "message_format.h"
 #include "response_headers.h"
 #include "send_view.h"
 #include "url_display.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 constexpr char kPost[] = "POST";
@@ -37,63 +39,71 @@ void fillResponseGrid(const Response& response, SendView& view) {
     view.appendGridRows(headerRows(response.headerLines));
 }
 
+// How the exchange ended, and what the views show of it.
 struct Outcome {
     bool success = true;
     bool cancelled = false;
     std::string errorMessage;
-    QByteArray data;          // the body, filled as it arrives
+    QByteArray body;
     std::string statusText{}; // the answer's status as the status line showed it, for the final message
+    bool bodyIsJson = false;
 };
+
+Outcome succeeded(QByteArray body, std::string statusText) {
+    return {true, false, {}, std::move(body), std::move(statusText)};
+}
 
 // Whatever part of the answer had arrived is dropped, and its memory given back.
 Outcome failure(std::string message) {
     return {false, false, std::move(message), {}};
 }
 
-void sendPost(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
-              Outcome& outcome) {
+// What had arrived is worth seeing (a streaming answer is never complete).
+Outcome cancelled(QByteArray arrived) {
+    std::string message = formatMessage(kCancelled, {std::to_string(arrived.size())});
+    return {false, true, std::move(message), std::move(arrived)};
+}
+
+Outcome sendPost(const SendForm& form, const std::string& url, HttpClient& client, SendView& view) {
     for (const auto& [name, value] : selectHeaders(form.headerList, form.headerTicks))
         client.addRequestHeader(name, value);
     view.setStatusText(sendingText(kPost, form.urlText));
     client.setRequestBody(form.content);
-    client.perform(kPost, form.urlText + query, outcome.data);
-    outcome.statusText = statusCodeAndReason(client.response());
-    view.setStatusText(outcome.statusText);
+    QByteArray body = client.perform(kPost, url);
+    std::string statusText = statusCodeAndReason(client.response());
+    view.setStatusText(statusText);
     fillResponseGrid(client.response(), view);
+    return succeeded(std::move(body), std::move(statusText));
 }
 
-void sendGet(const SendForm& form, const std::string& query, HttpClient& client, SendView& view,
-             Outcome& outcome) {
+Outcome sendGet(const SendForm& form, const std::string& url, HttpClient& client, SendView& view) {
     view.setStatusText(sendingText(kGet, form.urlText));
-    client.perform(kGet, form.urlText + query, outcome.data);
+    QByteArray body = client.perform(kGet, url);
     fillResponseGrid(client.response(), view);
-    outcome.statusText = kStatusPrefix + statusCodeAndReason(client.response());
-    view.setStatusText(outcome.statusText);
+    std::string statusText = kStatusPrefix + statusCodeAndReason(client.response());
+    view.setStatusText(statusText);
+    return succeeded(std::move(body), std::move(statusText));
 }
-} // namespace
 
-void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
-             const ExchangeSettings& settings) {
-    view.clearResponseViews();
-    const std::string query = buildQuerySuffix(form.queryList, form.queryTicks);
+Outcome sendWithMethod(const SendForm& form, const std::string& url, HttpClient& client, SendView& view) {
+    if (form.methodText == kPost) return sendPost(form, url, client, view);
+    if (form.methodText == kGet) return sendGet(form, url, client, view);
+    view.showMessageBox(formatMessage(kMethodNotSupported, {form.methodText}));
+    return failure(kMethodRefused);
+}
+
+// The client lives only as long as the exchange, so a dropped answer's memory is back before the
+// views are filled.
+Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observer,
+                 const ExchangeSettings& settings) {
+    const std::string url = form.urlText + buildQuerySuffix(form.queryList, form.queryTicks);
     HttpClient client(settings);
     client.setObserver(observer);
     Outcome outcome;
     try {
-        if (form.methodText == kPost) {
-            sendPost(form, query, client, view, outcome);
-        } else if (form.methodText == kGet) {
-            sendGet(form, query, client, view, outcome);
-        } else {
-            outcome.success = false;
-            view.showMessageBox(formatMessage(kMethodNotSupported, {form.methodText}));
-            outcome.errorMessage = kMethodRefused;
-        }
+        outcome = sendWithMethod(form, url, client, view);
     } catch (const ExchangeCancelled&) {
-        // What had arrived is worth seeing (a streaming answer is never complete), but a cut body is no JSON.
-        outcome.success = false;
-        outcome.cancelled = true;
-        outcome.errorMessage = formatMessage(kCancelled, {std::to_string(outcome.data.size())});
+        outcome = cancelled(client.takeArrivedBody());
         fillResponseGrid(client.response(), view);
     } catch (const QuovixError& error) {
         outcome = failure(error.kindAndMessage());
@@ -102,13 +112,25 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
     } catch (const std::exception& error) {
         outcome = failure(kindAndMessage(ErrorKind::Exception, error.what()));
     }
-
-    view.showRawBody(outcome.data);
-    // After a failure the headers that had arrived still decide, and an empty body is handed on.
+    // After a failure the headers that had arrived still decide, and an empty body is handed on; a cut
+    // body is no JSON.
     const std::string contentType = headerValueFor(client.response().headerLines, "Content-Type");
-    if (!outcome.cancelled && contentType.find(kJsonContentType) != std::string::npos)
-        // The tree counts against what one answer may hold, beside the body it shows.
-        handOffJsonBody(outcome.data, view, settings.responseCeiling - outcome.data.size());
+    outcome.bodyIsJson = !outcome.cancelled && contentType.find(kJsonContentType) != std::string::npos;
+    return outcome;
+}
+} // namespace
+
+void showJsonBody(const QByteArray& body, SendView& view, std::int64_t memoryLimit) {
+    view.showJsonDocument(parseJsonDocument(body, std::size_t(std::max<std::int64_t>(memoryLimit, 0))));
+}
+
+void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
+             const ExchangeSettings& settings) {
+    view.clearResponseViews();
+    const Outcome outcome = exchange(form, view, observer, settings);
+    view.showRawBody(outcome.body);
+    // The tree counts against what one answer may hold, beside the body it shows.
+    if (outcome.bodyIsJson) showJsonBody(outcome.body, view, settings.responseCeiling - outcome.body.size());
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                        : kFailurePrefix + outcome.errorMessage);

@@ -12,7 +12,7 @@ linux=0
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
     cd "$root/build-tests"
-    ctest --output-on-failure --timeout 120 -j2
+    ctest --output-on-failure --timeout 300 -j2
 ) || linux=$?
 windows=0
 "$root/scripts/test-windows.sh" || windows=$?

@@ -4,8 +4,18 @@
 
 #include <psapi.h>
 
-long peakResidentKilobytes() {
+namespace {
+PROCESS_MEMORY_COUNTERS memoryCounters() {
     PROCESS_MEMORY_COUNTERS counters{};
-    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
-    return long(counters.PeakWorkingSetSize / 1024);
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return {};
+    return counters;
+}
+} // namespace
+
+long peakResidentKilobytes() {
+    return long(memoryCounters().PeakWorkingSetSize / 1024);
+}
+
+long residentKilobytes() {
+    return long(memoryCounters().WorkingSetSize / 1024);
 }

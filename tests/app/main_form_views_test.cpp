@@ -33,7 +33,7 @@ TEST_F(MainFormViews, RawBodyShowsAsLinesWithTheCaretAtTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form.clearRawView();
+        form.clearResponseViews();
         form.showRawBody(c.body);
         EXPECT_EQ(form.RawResponseMemo->text(), c.text);
         EXPECT_EQ(form.RawResponseMemo->caretPosition(), 0);

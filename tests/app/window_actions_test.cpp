@@ -132,7 +132,7 @@ TEST_F(WindowActions, SavesTheRawViewWithCrLfLineEnds) {
     form.SaveDialog1->setChooser(choosing(qPath(path)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form.clearRawView();
+        form.clearResponseViews();
         form.showRawBody(c.body);
         QTest::mouseClick(form.SaveImage, Qt::LeftButton);
         EXPECT_EQ(readFileBytes(path), c.file);

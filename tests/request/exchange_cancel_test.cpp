@@ -45,8 +45,8 @@ TEST(ExchangeCancel, EndsTheExchangeInEveryPhaseKeepingWhatArrived) {
         CancelInPhase observer(phase);
         client.setObserver(&observer);
         client.setRequestBody(stalled.body());
-        QByteArray body;
-        EXPECT_THROW(client.perform(stalled.method(), stalled.url(), body), ExchangeCancelled);
+        EXPECT_THROW(client.perform(stalled.method(), stalled.url()), ExchangeCancelled);
+        const QByteArray body = client.takeArrivedBody();
         EXPECT_EQ(observer.last.phase, phase);
         if (phase == ExchangePhase::ReadingHead) {
             EXPECT_EQ(client.response().headerLines, std::vector<std::string>{"X-First: 1"});
@@ -70,8 +70,7 @@ TEST(ExchangeCancel, ACompleteExchangeReportsItsPhasesInOrder) {
     } recorder;
     HttpClient client;
     client.setObserver(&recorder);
-    QByteArray body;
-    client.perform("GET", server.url(), body);
+    const QByteArray body = client.perform("GET", server.url());
     EXPECT_EQ(body, "hello");
     const std::vector<ExchangePhase> expected{ExchangePhase::Resolving, ExchangePhase::Connecting,
                                               ExchangePhase::Sending, ExchangePhase::Waiting};

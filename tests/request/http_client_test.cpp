@@ -30,14 +30,13 @@ struct Exchange {
 
 Exchange perform(HttpClient& client, const std::string& method, const std::string& url) {
     Exchange result;
-    QByteArray body;
     try {
-        client.perform(method, url, body);
+        result.body = client.perform(method, url).toStdString();
     } catch (const QuovixError& error) {
         result.failure = error.kindAndMessage();
+        result.body = client.takeArrivedBody().toStdString();
     }
     result.response = client.response();
-    result.body = body.toStdString();
     return result;
 }
 
@@ -93,12 +92,18 @@ TEST(HttpClient, ResolvesHostNamesAndKeepsTheTypedHost) {
                                      "\r\nConnection: close\r\n\r\n");
 }
 
-TEST(HttpClient, AppendsTheBodyToTheCallersBuffer) {
-    ScriptedServer server("HTTP/1.1 200 OK\r\n\r\nnew");
+// The body is handed over whole, or after a failure kept until taken; neither outlives its exchange.
+TEST(HttpClient, HandsOverTheBodyOrWhatArrivedBeforeAFailure) {
     HttpClient client(shortLimits());
-    QByteArray body("old:");
-    client.perform("GET", server.url(), body);
-    EXPECT_EQ(body, "old:new");
+    ScriptedServer cut("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc");
+    EXPECT_THROW(client.perform("GET", cut.url()), QuovixError);
+    ScriptedServer whole("HTTP/1.1 200 OK\r\n\r\nnew");
+    EXPECT_EQ(client.perform("GET", whole.url()), "new");
+    EXPECT_EQ(client.takeArrivedBody(), "");
+    ScriptedServer cutAgain("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc");
+    EXPECT_THROW(client.perform("GET", cutAgain.url()), QuovixError);
+    EXPECT_EQ(client.takeArrivedBody(), "ab");
+    EXPECT_EQ(client.takeArrivedBody(), "");
 }
 
 // What arrives over a real socket, in whatever pieces, gives the reader's results.

@@ -1,7 +1,7 @@
 #include "errors.h"
 #include "json_document.h"
-#include "json_hand_off.h"
 #include "json_tree_walk.h"
+#include "send_action.h"
 #include "send_view.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ public:
 
 TEST(JsonHandOff, ShowsTheParsedDocument) {
     TreeRecordingView view;
-    handOffJsonBody(R"({"a":[1]})", view);
+    showJsonBody(R"({"a":[1]})", view);
     ASSERT_EQ(view.shown.size(), 1u);
     ASSERT_TRUE(view.shown[0]);
     std::vector<std::string> labels;
@@ -41,7 +41,7 @@ TEST(JsonHandOff, ShowsTheParsedDocument) {
 TEST(JsonHandOff, ShowsNoValueForAnEmptyOrBlankBody) {
     for (const char* body : {"", " \r\n\t"}) {
         TreeRecordingView view;
-        handOffJsonBody(body, view);
+        showJsonBody(body, view);
         ASSERT_EQ(view.shown.size(), 1u);
         EXPECT_FALSE(view.shown[0]);
     }
@@ -63,7 +63,7 @@ TEST(JsonHandOff, AFailureLeavesWithItsMessageAndShowsNothing) {
         TreeRecordingView view;
         std::optional<QuovixError> failure;
         try {
-            handOffJsonBody(c.body, view);
+            showJsonBody(c.body, view);
         } catch (const QuovixError& error) {
             failure = error;
         }

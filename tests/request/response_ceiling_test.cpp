@@ -50,14 +50,13 @@ TEST(ResponseCeiling, EndsEveryKindOfOversizedAnswer) {
         SCOPED_TRACE(c.name);
         ScriptedServer server(c.script);
         HttpClient client(smallCeiling());
-        QByteArray body;
         try {
-            client.perform("GET", server.url(), body);
+            client.perform("GET", server.url());
             ADD_FAILURE() << "the answer was taken whole";
         } catch (const QuovixError& error) {
             EXPECT_EQ(error.kindAndMessage(), kTooLarge);
         }
-        EXPECT_LE(body.size(), kCeiling + 1);
+        EXPECT_LE(client.takeArrivedBody().size(), kCeiling + 1);
     }
 }
 
@@ -65,9 +64,7 @@ TEST(ResponseCeiling, AnswersUpToTheCeilingAreTakenWhole) {
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n";
     ScriptedServer server(head + std::string(60000, 'b'));
     HttpClient client(smallCeiling());
-    QByteArray body;
-    client.perform("GET", server.url(), body);
-    EXPECT_EQ(body.size(), 60000);
+    EXPECT_EQ(client.perform("GET", server.url()).size(), 60000);
 }
 
 TEST(ResponseCeiling, TheSendEndsWithItsMessageAndEmptyViews) {

@@ -55,7 +55,7 @@ protected:
         limits.tlsHandshake = 500ms;
         HttpClient client(limits);
         try {
-            client.perform("GET", url, body);
+            body = client.perform("GET", url);
             return "";
         } catch (const QuovixError& error) {
             return error.kindAndMessage();
