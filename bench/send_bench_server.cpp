@@ -58,9 +58,9 @@ void serveOne(int listener, const std::string& body) {
     ::close(peer);
 }
 
-[[noreturn]] void runChild(int readyPipe, std::size_t bytes, bool pretty) {
+[[noreturn]] void runChild(int readyPipe, const std::function<std::string()>& makeBody) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive the benchmark
-    const std::string body = makeApiJsonBody(bytes, pretty);
+    const std::string body = makeBody();
     const LoopbackListener listener = listenOnLoopback(1);
     const Ready ready{listener.port, body.size()};
     if (::write(readyPipe, &ready, sizeof ready) != ssize_t(sizeof ready)) die("write");
@@ -71,14 +71,17 @@ void serveOne(int listener, const std::string& body) {
 
 } // namespace
 
-LoopbackJsonServer::LoopbackJsonServer(std::size_t bytes, bool pretty) {
+LoopbackJsonServer::LoopbackJsonServer(std::size_t bytes, bool pretty)
+    : LoopbackJsonServer([bytes, pretty] { return makeApiJsonBody(bytes, pretty); }) {}
+
+LoopbackJsonServer::LoopbackJsonServer(const std::function<std::string()>& makeBody) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
     m_pid = ::fork();
     if (m_pid < 0) throw std::runtime_error("fork");
     if (m_pid == 0) {
         ::close(fds[0]);
-        runChild(fds[1], bytes, pretty);
+        runChild(fds[1], makeBody);
     }
     ::close(fds[1]);
     Ready ready{};

@@ -14,7 +14,7 @@ namespace {
 // Integers of this many digits or fewer always fit in 64 bits unsigned.
 constexpr std::size_t kAlwaysFittingDigits = 19;
 
-std::optional<JsonValue> convertInteger(std::string_view text) {
+std::optional<JsonNumber> convertInteger(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     std::string_view digits = text.substr(negative ? 1 : 0);
     if (digits.empty()) return std::nullopt;
@@ -31,10 +31,10 @@ std::optional<JsonValue> convertInteger(std::string_view text) {
     constexpr auto kSignedMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (negative) {
         if (magnitude > kSignedMax + 1) return std::nullopt;
-        return JsonValue::makeInteger(static_cast<std::int64_t>(0 - magnitude));
+        return static_cast<std::int64_t>(0 - magnitude);
     }
-    if (magnitude > kSignedMax) return JsonValue::makeUnsignedInteger(magnitude);
-    return JsonValue::makeInteger(static_cast<std::int64_t>(magnitude));
+    if (magnitude > kSignedMax) return magnitude;
+    return static_cast<std::int64_t>(magnitude);
 }
 
 // from_chars reports both overflow and underflow as out of range; the C library tells them
@@ -45,7 +45,7 @@ std::optional<double> convertOutOfRange(const std::string& text) {
     return value;
 }
 
-std::optional<JsonValue> convertDouble(std::string_view text) {
+std::optional<JsonNumber> convertDouble(std::string_view text) {
     std::string padded;
     if (!text.empty() && text.front() == '.') {
         padded = "0";
@@ -62,14 +62,14 @@ std::optional<JsonValue> convertDouble(std::string_view text) {
     } else if (error != std::errc()) {
         return std::nullopt;
     }
-    return JsonValue::makeDouble(value);
+    return value;
 }
 
 } // namespace
 
-std::optional<JsonValue> convertJsonNumber(std::string_view text, bool hasTail) {
+std::optional<JsonNumber> convertJsonNumber(std::string_view text, bool hasTail) {
     if (!hasTail) {
-        if (std::optional<JsonValue> integer = convertInteger(text)) return integer;
+        if (std::optional<JsonNumber> integer = convertInteger(text)) return integer;
     }
     return convertDouble(text);
 }

@@ -9,6 +9,7 @@
 #include "text_position.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -23,10 +24,14 @@ constexpr std::string_view kExpectedColon = "Expected colon (:), got token \"%s\
 constexpr std::string_view kExpectedCommaOrClose = "Expected , or ], got token \"%s\".";
 constexpr std::string_view kNumberNotConvertible = "Number is not an integer or real number: %s";
 constexpr std::string_view kDuplicateMember = "Duplicate object member: \"%s\"";
+constexpr std::string_view kTreeTooLarge = "The JSON tree of this answer would take more than %s bytes, the "
+                                           "most Quovix holds for it; it is not shown.";
 
 // Up to this many members an object finds a repeated key by comparing with each; beyond it,
 // by a hash set, so a huge object costs linear time.
 constexpr std::size_t kLinearKeySearch = 32;
+// What a key in such a set takes: its node (link, key view, hash) and its share of the buckets.
+constexpr std::size_t kIndexedKeyBytes = 48;
 
 // An array or object whose members are still being read. Trivially copyable, so a stack of a
 // million of them grows by plain copies.
@@ -41,21 +46,33 @@ class JsonParser {
 public:
     // The arena's first block is sized for a document of the text's size (members take more
     // bytes than their text, blanks none): one block, and for a big text one that takes huge pages.
-    explicit JsonParser(std::string_view text) : m_scanner(text), m_arena(2 * text.size()) {}
+    JsonParser(std::string_view text, std::size_t memoryLimit)
+        : m_scanner(text), m_arena(2 * text.size()), m_memoryLimit(memoryLimit) {}
 
     // The root value, or false for a text without a value.
     bool parse(JsonValue& root);
-    MemoryArena takeArena() { return std::move(m_arena); }
+    MemoryArena takeArena() {
+        m_arena.stopFillingAhead();
+        return std::move(m_arena);
+    }
 
 private:
     JsonValue readScalar(JsonToken token);
+    JsonValue numberValue(const JsonNumber& number);
+    JsonValue stringValue(std::string_view text);
+    // A copy of `value` in the arena, for what a JsonValue holds in a box.
+    template <class T> const void* box(const T& value);
     // Reads a member's key and its colon, then the token that begins the member's value.
     JsonToken readKeyAndColon(JsonToken token);
     void addMember(OpenContainer& object, JsonValue value);
-    void* containerMemory(std::size_t membersBytes);
+    void* containerMemory(std::size_t count, std::size_t memberBytes);
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
+    template <class Pending> void addPending(std::vector<Pending>& pending, const Pending& item);
+    // Fails once the document and the members still pending would take more than the limit
+    // with `more` bytes added.
+    void reserveMemory(std::size_t more) const;
 
     std::string tokenName(JsonToken token) const;
     [[noreturn]] void fail(std::string_view message, JsonToken token) const;
@@ -65,9 +82,11 @@ private:
 
     JsonScanner m_scanner;
     MemoryArena m_arena;
+    const std::size_t m_memoryLimit;
     std::vector<OpenContainer> m_open;
     // Key sets of the open objects too big to search member by member, innermost last.
     std::vector<std::unordered_set<std::string_view>> m_keyIndexes;
+    std::size_t m_indexedKeys = 0; // in all of them
     std::vector<JsonValue> m_items;
     std::vector<JsonMember> m_members;
 };
@@ -79,20 +98,20 @@ bool JsonParser::parse(JsonValue& root) {
         // `token` begins a value.
         JsonValue value;
         if (token == JsonToken::BeginArray) {
-            m_open.push_back({{}, m_items.size(), false, false});
+            addPending(m_open, {{}, m_items.size(), false, false});
             token = m_scanner.next();
             if (token != JsonToken::EndArray) continue;
             m_open.pop_back();
-            value = JsonValue::makeArray(nullptr, 0);
+            value = JsonValue::makeArray(nullptr);
         } else if (token == JsonToken::BeginObject) {
-            m_open.push_back({{}, m_members.size(), true, false});
+            addPending(m_open, {{}, m_members.size(), true, false});
             token = m_scanner.next();
             if (token != JsonToken::EndObject) {
                 token = readKeyAndColon(token);
                 continue;
             }
             m_open.pop_back();
-            value = JsonValue::makeObject(nullptr, 0);
+            value = JsonValue::makeObject(nullptr);
         } else {
             value = readScalar(token);
         }
@@ -106,7 +125,7 @@ bool JsonParser::parse(JsonValue& root) {
             if (container.isObject)
                 addMember(container, value);
             else
-                m_items.push_back(value);
+                addPending(m_items, value);
             token = m_scanner.next();
             if (token == JsonToken::Comma) {
                 token = m_scanner.next();
@@ -127,12 +146,12 @@ bool JsonParser::parse(JsonValue& root) {
 
 JsonValue JsonParser::readScalar(JsonToken token) {
     switch (token) {
-    case JsonToken::String: return JsonValue::makeString(keep(m_scanner.tokenText()));
+    case JsonToken::String: return stringValue(keep(m_scanner.tokenText()));
     case JsonToken::Number: {
-        const std::optional<JsonValue> number =
+        const std::optional<JsonNumber> number =
             convertJsonNumber(m_scanner.tokenText(), m_scanner.numberHasTail());
         if (!number) fail(formatMessage(kNumberNotConvertible, {m_scanner.tokenText()}), token);
-        return *number;
+        return numberValue(*number);
     }
     case JsonToken::True: return JsonValue::makeBoolean(true);
     case JsonToken::False: return JsonValue::makeBoolean(false);
@@ -140,6 +159,28 @@ JsonValue JsonParser::readScalar(JsonToken token) {
     case JsonToken::EndOfText: fail(kUnexpectedEof, token);
     default: failWithToken(kUnexpectedToken, token);
     }
+}
+
+JsonValue JsonParser::numberValue(const JsonNumber& number) {
+    if (const auto* integer = std::get_if<std::int64_t>(&number)) {
+        if (*integer >= JsonValue::kSmallestInline && *integer <= JsonValue::kLargestInline)
+            return JsonValue::makeInlineInteger(*integer);
+        return JsonValue::makeBoxed(JsonValue::Kind::Integer, box(*integer));
+    }
+    if (const auto* wide = std::get_if<std::uint64_t>(&number))
+        return JsonValue::makeBoxed(JsonValue::Kind::UnsignedInteger, box(*wide));
+    return JsonValue::makeBoxed(JsonValue::Kind::Double, box(std::get<double>(number)));
+}
+
+JsonValue JsonParser::stringValue(std::string_view text) {
+    if (text.size() < JsonValue::kShortStringBytes) return JsonValue::makeShortString(text);
+    return JsonValue::makeBoxed(JsonValue::Kind::String, box(JsonValue::StringBox{text.data(), text.size()}));
+}
+
+template <class T> const void* JsonParser::box(const T& value) {
+    void* memory = m_arena.allocate(sizeof value);
+    std::memcpy(memory, &value, sizeof value);
+    return memory;
 }
 
 JsonToken JsonParser::readKeyAndColon(JsonToken token) {
@@ -152,7 +193,27 @@ JsonToken JsonParser::readKeyAndColon(JsonToken token) {
 
 // Strings decoded into the scanner's scratch memory move to the arena; all others stay in the body.
 std::string_view JsonParser::keep(std::string_view text) {
-    return m_scanner.tokenTextIsScratch() ? m_arena.copy(text) : text;
+    if (!m_scanner.tokenTextIsScratch()) return text;
+    reserveMemory(text.size());
+    return m_arena.copy(text);
+}
+
+// The pending lists grow by doubling, the old list living on until its items are moved: the new
+// list is what is checked, before it is made.
+template <class Pending> void JsonParser::addPending(std::vector<Pending>& pending, const Pending& item) {
+    if (pending.size() == pending.capacity())
+        reserveMemory((pending.size() + std::max<std::size_t>(pending.size(), 1)) * sizeof(Pending));
+    pending.push_back(item);
+}
+
+void JsonParser::reserveMemory(std::size_t more) const {
+    const std::size_t pending = m_items.capacity() * sizeof(JsonValue) +
+                                m_members.capacity() * sizeof(JsonMember) +
+                                m_open.capacity() * sizeof(OpenContainer) + m_indexedKeys * kIndexedKeyBytes;
+    const std::size_t used = m_arena.bytesHandedOut() + pending;
+    if (used > m_memoryLimit || more > m_memoryLimit - used)
+        throw QuovixError(ErrorKind::EOutOfMemory,
+                          formatMessage(kTreeTooLarge, {std::to_string(m_memoryLimit)}));
 }
 
 void JsonParser::addMember(OpenContainer& object, JsonValue value) {
@@ -161,6 +222,7 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     bool repeated = false;
     if (object.hasKeyIndex) {
         repeated = !m_keyIndexes.back().insert(key).second;
+        m_indexedKeys += repeated ? 0 : 1;
     } else {
         for (std::size_t i = object.firstPending; i < m_members.size() && !repeated; ++i)
             repeated = m_members[i].key() == key;
@@ -169,36 +231,44 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
             for (std::size_t i = object.firstPending; i < m_members.size(); ++i)
                 keys.insert(m_members[i].key());
             keys.insert(key);
+            m_indexedKeys += keys.size();
             object.hasKeyIndex = true;
         }
     }
     if (repeated) throw QuovixError(ErrorKind::EJSONParser, formatMessage(kDuplicateMember, {object.key}));
-    m_members.emplace_back(key, value);
+    addPending(m_members, JsonMember(key, value));
 }
 
-// Room for a container's members, after the word the tree keeps beside them (set to 0).
-void* JsonParser::containerMemory(std::size_t membersBytes) {
-    auto* word = static_cast<std::uint64_t*>(m_arena.allocate(JsonValue::kTreeRowsWordBytes + membersBytes));
-    *word = 0;
-    return word + 1;
+// Room for a container's `count` members of `memberBytes` each, after its header: the tree's row
+// count (0) and the member count.
+void* JsonParser::containerMemory(std::size_t count, std::size_t memberBytes) {
+    const std::size_t bytes = JsonValue::kContainerHeaderBytes + count * memberBytes;
+    reserveMemory(bytes);
+    auto* header = static_cast<std::uint64_t*>(m_arena.allocate(bytes));
+    header[0] = 0;
+    header[1] = count;
+    return header + 2;
 }
 
 JsonValue JsonParser::closeArray(const OpenContainer& array) {
     const std::size_t count = m_items.size() - array.firstPending;
-    auto* items = static_cast<JsonValue*>(containerMemory(count * sizeof(JsonValue)));
+    auto* items = static_cast<JsonValue*>(containerMemory(count, sizeof(JsonValue)));
     std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));
     m_items.resize(array.firstPending);
-    return JsonValue::makeArray(items, count);
+    return JsonValue::makeArray(items);
 }
 
 JsonValue JsonParser::closeObject(const OpenContainer& object) {
     const std::size_t count = m_members.size() - object.firstPending;
-    auto* members = static_cast<JsonMember*>(containerMemory(count * sizeof(JsonMember)));
+    auto* members = static_cast<JsonMember*>(containerMemory(count, sizeof(JsonMember)));
     std::memcpy(static_cast<void*>(members), m_members.data() + object.firstPending,
                 count * sizeof(JsonMember));
     m_members.resize(object.firstPending);
-    if (object.hasKeyIndex) m_keyIndexes.pop_back();
-    return JsonValue::makeObject(members, count);
+    if (object.hasKeyIndex) {
+        m_indexedKeys -= m_keyIndexes.back().size();
+        m_keyIndexes.pop_back();
+    }
+    return JsonValue::makeObject(members);
 }
 
 // The token as failure messages name it: strings by their decoded text, numbers and words as
@@ -235,10 +305,13 @@ void JsonParser::fail(std::string_view message, JsonToken token) const {
 
 } // namespace
 
-std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body) {
+std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit) {
     const auto* nul = static_cast<const char*>(std::memchr(body.constData(), '\0', body.size()));
     const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
-    JsonParser parser(text);
+    // Values point into the body; no system gives a program memory out of their reach, but if
+    // one did, the body would be as unusable as memory that is not there.
+    if (!JsonValue::fitsInPointerBits(text.data() + text.size())) throw std::bad_alloc();
+    JsonParser parser(text, memoryLimit);
     JsonValue root;
     if (!parser.parse(root)) return nullptr;
     return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 
 class JsonDocument;
@@ -13,4 +15,7 @@ class JsonDocument;
 // Nesting depth is bounded by memory only: the parser keeps its own stack. The document shares
 // `body` (string values without escapes point into it), so a body made with
 // QByteArray::fromRawData must outlive the document.
-std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body);
+// The document and the parser's own lists may take at most `memoryLimit` bytes besides the body;
+// a text that needs more fails with QuovixError (EOutOfMemory) before its memory is taken.
+std::shared_ptr<const JsonDocument>
+parseJsonDocument(const QByteArray& body, std::size_t memoryLimit = std::numeric_limits<std::size_t>::max());

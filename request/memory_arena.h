@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+class PageFiller;
 
 // Memory that is handed out in pieces and given back all at once. A parsed document keeps its
 // strings and member arrays here, so releasing even a deeply nested document is one loop over
@@ -27,6 +30,13 @@ public:
         return result;
     }
     std::string_view copy(std::string_view text);
+    // The bytes handed out so far, alignment included: the memory the arena's holder has used,
+    // whatever the blocks reserve beyond it.
+    std::size_t bytesHandedOut() const {
+        return m_bytesInEarlierBlocks + static_cast<std::size_t>(m_next - m_blockStart);
+    }
+    // Says that little or nothing more will be handed out: pages are no longer mapped ahead.
+    void stopFillingAhead();
 
 private:
     static constexpr std::size_t kAlignment = 8;
@@ -34,10 +44,17 @@ private:
 
     void* allocateSlow(std::size_t bytes);
     void* allocateBlock(std::size_t bytes);
+    void openBlock(std::size_t bytes);
     void release();
 
     std::vector<void*> m_blocks;
+    std::size_t m_bytesInEarlierBlocks = 0; // of blocks other than the current one
+    // The current block: pieces come from [m_next, m_end); in a big block, m_end moves on in
+    // steps towards m_blockEnd, and each step has the pages ahead of it mapped on another thread.
+    char* m_blockStart = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
+    char* m_blockEnd = nullptr;
+    std::unique_ptr<PageFiller> m_filler;
     std::size_t m_nextBlockSize;
 };

@@ -9,6 +9,7 @@
 #include "send_view.h"
 #include "url_display.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -119,8 +120,8 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
 }
 } // namespace
 
-void showJsonBody(const QByteArray& body, SendView& view) {
-    view.showJsonDocument(parseJsonDocument(body));
+void showJsonBody(const QByteArray& body, SendView& view, std::int64_t memoryLimit) {
+    view.showJsonDocument(parseJsonDocument(body, std::size_t(std::max<std::int64_t>(memoryLimit, 0))));
 }
 
 void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
@@ -128,7 +129,8 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
     view.clearResponseViews();
     const Outcome outcome = exchange(form, view, observer, settings);
     view.showRawBody(outcome.body);
-    if (outcome.bodyIsJson) showJsonBody(outcome.body, view);
+    // The tree counts against what one answer may hold, beside the body it shows.
+    if (outcome.bodyIsJson) showJsonBody(outcome.body, view, settings.responseCeiling - outcome.body.size());
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                        : kFailurePrefix + outcome.errorMessage);

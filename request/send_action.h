@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 class ExchangeObserver;
@@ -32,5 +34,7 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer = 
              const ExchangeSettings& settings = {});
 
 // The Send's last step for a body announced as JSON: parses it and shows its tree (an empty or
-// blank body shows none); a parse failure leaves as QuovixError and shows nothing.
-void showJsonBody(const QByteArray& body, SendView& view);
+// blank body shows none); a parse failure leaves as QuovixError and shows nothing, as does a tree
+// that would take more than `memoryLimit` bytes (EOutOfMemory).
+void showJsonBody(const QByteArray& body, SendView& view,
+                  std::int64_t memoryLimit = std::numeric_limits<std::int64_t>::max());

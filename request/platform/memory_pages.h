@@ -14,3 +14,7 @@ void freeAlignedBlock(void* block);
 void adviseHugePages(void* block, std::size_t bytes);
 // The same for a block from malloc or realloc, over the whole mapping that holds it.
 void adviseHugePagesForHeapBlock(void* block);
+
+// Maps fresh pages of [begin, begin + bytes) for writing without changing their contents, so
+// another thread may be writing to them meanwhile. False where the system cannot.
+bool populatePages(void* begin, std::size_t bytes);

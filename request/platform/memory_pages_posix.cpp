@@ -32,3 +32,17 @@ void adviseHugePagesForHeapBlock(void* block) {
     const auto end = (start + ::malloc_usable_size(block) + page - 1) & ~(page - 1);
     adviseHugePages(reinterpret_cast<void*>(begin), end - begin);
 }
+
+bool populatePages(void* begin, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    // The range must start on a page; the page holding `begin` is the block's own.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const auto first = start & ~(page - 1);
+    return ::madvise(reinterpret_cast<void*>(first), bytes + (start - first), MADV_POPULATE_WRITE) == 0;
+#else
+    (void)begin;
+    (void)bytes;
+    return false;
+#endif
+}

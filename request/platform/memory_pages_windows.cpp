@@ -15,3 +15,8 @@ void freeAlignedBlock(void* block) {
 // Large pages on Windows need a privilege ordinary users lack; the program asks for none.
 void adviseHugePages(void*, std::size_t) {}
 void adviseHugePagesForHeapBlock(void*) {}
+
+// Committed pages on Windows are mapped at their first touch only; nothing maps them ahead safely.
+bool populatePages(void*, std::size_t) {
+    return false;
+}

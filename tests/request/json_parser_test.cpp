@@ -22,6 +22,7 @@ void expectOutlines(const std::vector<BodyCase>& cases) {
 }
 
 const std::string kKey300(300, 'k');
+const std::string kText1023(1023, 's');
 
 } // namespace
 
@@ -44,6 +45,19 @@ TEST(JsonParser, BuildsTheTreeOfEachKindOfValue) {
         {"smallest signed integer", "-9223372036854775808", "-9223372036854775808\n"},
         {"below the signed range is a double", "-9223372036854775809", "-9.2233720368547758E+018\n"},
         {"zeros before a long integer", "000000000000000000000012", "12\n"},
+        {"integers around 2^57 either way",
+         "[144115188075855871,144115188075855872,-144115188075855872,-144115188075855873]",
+         "[144115188075855871, 144115188075855872, -144115188075855872, -144115188075855873]\n"
+         "  0\n    144115188075855871\n  1\n    144115188075855872\n"
+         "  2\n    -144115188075855872\n  3\n    -144115188075855873\n"},
+        // clang-format off
+        {"strings of 1023 and 1024 bytes, plain and escaped",
+         "[\"" + kText1023 + "\",\"" + kText1023 + "s\",\"\\n" + kText1023 + "\"]",
+         "[\"" + kText1023 + "\", \"" + kText1023 + "s\", \"\\n" + kText1023 + "\"]\n"
+         "  0\n    " + kText1023 + "\n"
+         "  1\n    " + kText1023 + "s\n"
+         "  2\n    \n" + kText1023 + "\n"},
+        // clang-format on
         {"exponent without fraction is a double", "1e2", "1.0000000000000000E+002\n"},
         {"fraction of zero is a double", "100.0", "1.0000000000000000E+002\n"},
         {"zero double", "0.0", "0.0000000000000000E+000\n"},
