@@ -25,6 +25,19 @@ using std::chrono::milliseconds;
 
 } // namespace
 
+namespace {
+
+// An empty name, or one with a blank or a control character, names no host. The system resolver
+// is not asked: Windows resolves an empty name to the machine's own addresses, and may send a
+// query for a name with a blank and wait on the network for its answer.
+bool canNameAHost(const std::string& host) {
+    return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
+    });
+}
+
+} // namespace
+
 // A dotted address resolves to itself; any other name asks the system resolver, IPv4 only.
 std::uint32_t resolveIPv4(const std::string& host) {
     sockets::startUp();
@@ -32,9 +45,7 @@ std::uint32_t resolveIPv4(const std::string& host) {
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    // Windows resolves an empty name to the machine's own addresses; here it is no name at all.
-    const bool usable = !host.empty() && host.find('\0') == std::string::npos;
-    if (!usable || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+    if (!canNameAHost(host) || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
         throw QuovixError(ErrorKind::ESocketError, formatMessage(kResolutionFailed, {host}));
     const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     ::freeaddrinfo(found);

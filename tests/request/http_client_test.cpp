@@ -166,7 +166,7 @@ TEST(HttpClient, ReportsConnectionFailures) {
         {"refused port", "http://127.0.0.1:" + refused + "/", "ESocketError: Connect to 127.0.0.1:" + refused + " failed."},
         {"full accept queue times out", "http://127.0.0.1:" + unanswered + "/x",
          "ESocketError: Connection to 127.0.0.1:" + unanswered + " timed out."},
-        // Both names fail inside the local resolver, without a query leaving the machine.
+        // Neither name is handed to the resolver, so no query leaves the machine.
         {"empty host", "http:///x", "ESocketError: Host name resolution for \"\" failed."},
         {"host with a blank", "https://a b/", "ESocketError: Host name resolution for \"a b\" failed."},
         {"scheme refused before any connection", "ftp://127.0.0.1:" + refused + "/",
