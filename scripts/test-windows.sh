@@ -37,7 +37,10 @@ trap 'WINEPREFIX="$build/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 "$build/wine-run.sh" cmd /c exit 0
 cmake --build "$build"
 status=0
-(cd "$build" && ctest --output-on-failure --timeout 120 -j2) || status=$?
+# Wine itself now and then fails a program as it starts or ends (a crash at exit, a helper program
+# that never started), each time in a different test that then passed many times over. So a test
+# that fails is run once more; its first failure stays in the output above the second run.
+(cd "$build" && ctest --output-on-failure --timeout 120 -j2 --repeat until-pass:2) || status=$?
 cmake --build "$build" --target windows-zip >/dev/null
 "$root/scripts/check-windows-zip.sh" "$build" || status=1
 exit $status
