@@ -17,6 +17,7 @@ const char* phaseText(ExchangePhase phase) {
     case ExchangePhase::Waiting: return "Waiting for the answer";
     case ExchangePhase::ReadingHead: return "Receiving the headers";
     case ExchangePhase::ReadingBody: return "Receiving the body";
+    case ExchangePhase::BuildingTree: return "Building the JSON tree";
     }
     return "";
 }
@@ -57,6 +58,9 @@ std::string describeProgress(const ExchangeProgress& progress) {
         const double received = double(progress.bytesReceived);
         text += ": " + byteCount(received);
         if (elapsedSeconds > 0) text += " at " + byteCount(received / elapsedSeconds) + "/s";
+    } else if (progress.phase == ExchangePhase::BuildingTree && progress.bodyBytes > 0) {
+        const auto percent = progress.treeBytesRead * 100 / progress.bodyBytes;
+        text += ": " + std::to_string(percent) + " % of " + byteCount(double(progress.bodyBytes));
     }
     return text + " \u00B7 " + clockText(progress.elapsed) + " \u00B7 Escape cancels";
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// How far one exchange has come, as the client reports it while it runs.
+// How far one exchange has come, as the client reports it while it runs, and then how far the
+// Send's last step has come.
 enum class ExchangePhase {
     Resolving,
     Connecting,
@@ -15,6 +16,7 @@ enum class ExchangePhase {
     Waiting, // for the first byte of the answer
     ReadingHead,
     ReadingBody,
+    BuildingTree, // after the exchange: the JSON tree of the body is being built
 };
 
 struct ExchangeProgress {
@@ -22,11 +24,12 @@ struct ExchangeProgress {
     std::chrono::steady_clock::duration elapsed{}; // since the exchange began
     std::int64_t bytesReceived = 0;                // everything read from the connection
     std::int64_t bodyBytes = 0;                    // body bytes kept so far
+    std::int64_t treeBytesRead = 0;                // while building the tree: body bytes parsed
 };
 
-// Whoever waits on an exchange: told how it goes several times a second (at least every
-// limits::kProgressTick while the exchange waits, and after every block it receives), and
-// asked each time whether to go on. Returning false cancels the exchange.
+// Whoever waits on an exchange and on the tree built after it: told how it goes several times a second (at
+// least every limits::kProgressTick while the exchange waits, and after every block it receives), and asked
+// each time whether to go on. Returning false cancels the exchange.
 class ExchangeObserver {
 public:
     virtual ~ExchangeObserver() = default;

@@ -49,6 +49,12 @@ public:
     JsonParser(std::string_view text, std::size_t memoryLimit)
         : m_scanner(text), m_arena(2 * text.size()), m_memoryLimit(memoryLimit) {}
 
+    void watch(JsonParseWatch& watch) {
+        m_scanner.watch(limits::kJsonWatchStep, [&watch](std::size_t offset) {
+            watch.bytesRead.store(offset, std::memory_order_relaxed);
+            if (watch.cancelled.load(std::memory_order_relaxed)) throw JsonParseCancelled();
+        });
+    }
     // The root value, or false for a text without a value.
     bool parse(JsonValue& root);
     MemoryArena takeArena() {
@@ -305,13 +311,15 @@ void JsonParser::fail(std::string_view message, JsonToken token) const {
 
 } // namespace
 
-std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit) {
+std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
+                                                      JsonParseWatch* watch) {
     const auto* nul = static_cast<const char*>(std::memchr(body.constData(), '\0', body.size()));
     const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
     // Values point into the body; no system gives a program memory out of their reach, but if
     // one did, the body would be as unusable as memory that is not there.
     if (!JsonValue::fitsInPointerBits(text.data() + text.size())) throw std::bad_alloc();
     JsonParser parser(text, memoryLimit);
+    if (watch) parser.watch(*watch);
     JsonValue root;
     if (!parser.parse(root)) return nullptr;
     return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);

@@ -2,11 +2,25 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <limits>
 #include <memory>
 
 class JsonDocument;
+
+// Lets another thread follow a parse and stop it: every limits::kJsonWatchStep bytes of text the
+// parse publishes how far it has read, and stops with JsonParseCancelled once `cancelled` is set.
+struct JsonParseWatch {
+    std::atomic<std::size_t> bytesRead{0};
+    std::atomic<bool> cancelled{false};
+};
+
+class JsonParseCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "The JSON parse was cancelled"; }
+};
 
 // Parses the bytes of a body announced as JSON, as UTF-8 and unchanged (no byte-order mark is
 // removed). The text ends at its first NUL; only its first value is read and whatever follows
@@ -18,4 +32,5 @@ class JsonDocument;
 // The document and the parser's own lists may take at most `memoryLimit` bytes besides the body;
 // a text that needs more fails with QuovixError (EOutOfMemory) before its memory is taken.
 std::shared_ptr<const JsonDocument>
-parseJsonDocument(const QByteArray& body, std::size_t memoryLimit = std::numeric_limits<std::size_t>::max());
+parseJsonDocument(const QByteArray& body, std::size_t memoryLimit = std::numeric_limits<std::size_t>::max(),
+                  JsonParseWatch* watch = nullptr);

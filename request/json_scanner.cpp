@@ -55,6 +55,8 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
     m_scratch.assign(start, backslash);
     const char* p = backslash;
     for (;;) {
+        if (p > m_watchPoint) [[unlikely]]
+            passWatchPoint(p);
         p = decodeEscape(p);
         const char* stop = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
         if (stop == m_end) failStringEnd();
@@ -105,6 +107,17 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
     }
     appendUtf8(m_scratch, unit);
     return p;
+}
+
+void JsonScanner::watch(std::size_t step, std::function<void(std::size_t offset)> passed) {
+    m_watchStep = step;
+    m_passed = std::move(passed);
+    m_watchPoint = m_pos;
+}
+
+void JsonScanner::passWatchPoint(const char* at) {
+    m_watchPoint = m_end - at > std::ptrdiff_t(m_watchStep) ? at + m_watchStep : m_end;
+    m_passed(static_cast<std::size_t>(at - m_begin));
 }
 
 void JsonScanner::failInvalidCharacter(const char* at) const {

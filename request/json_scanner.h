@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     bool numberHasTail() const { return m_numberHasTail; }
     // The offset just after the last token read.
     std::size_t tokenEnd() const { return static_cast<std::size_t>(m_pos - m_begin); }
+    // From now on `passed` is called with the offset reached each time the scan has gone about `step`
+    // bytes further, inside long strings too; whatever it throws leaves next().
+    void watch(std::size_t step, std::function<void(std::size_t offset)> passed);
 
 private:
     enum CharClass : std::uint8_t { Invalid, Blank, Punctuation, Quote, NumberStart, WordStart };
@@ -82,6 +86,7 @@ private:
 
     [[noreturn]] void failInvalidCharacter(const char* at) const;
     [[noreturn]] void failStringEnd() const;
+    void passWatchPoint(const char* at);
 
     const char* m_begin;
     const char* m_pos;
@@ -90,9 +95,15 @@ private:
     bool m_tokenTextIsScratch = false;
     bool m_numberHasTail = false;
     std::string m_scratch;
+    // The scan calls m_passed once it is beyond m_watchPoint; unwatched, that is the end.
+    const char* m_watchPoint = m_end;
+    std::size_t m_watchStep = 0;
+    std::function<void(std::size_t)> m_passed;
 };
 
 inline JsonToken JsonScanner::next() {
+    if (m_pos > m_watchPoint) [[unlikely]]
+        passWatchPoint(m_pos);
     // Indentation of pretty-printed text goes eight blanks at a time.
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
     while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) {

@@ -52,6 +52,10 @@ inline constexpr std::int64_t kMaxBodyReservation = std::int64_t{256} << 20;
 // mapping of its own, which the advice must cover whole.
 inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{32} << 20;
 
+// A JSON parse that someone waits on reports its progress (and may be stopped) each time it has
+// read this much further: a few milliseconds of parsing even for the costliest texts.
+inline constexpr std::size_t kJsonWatchStep = std::size_t{256} << 10;
+
 // JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
 // found on the kept bytes.
 inline constexpr std::size_t kJsonKeyLength = 255;

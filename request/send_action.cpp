@@ -3,14 +3,16 @@
 #include "errors.h"
 #include "exchange_watch.h"
 #include "http_client.h"
-#include "json_parser.h"
+#include "json_parse_job.h"
 #include "message_format.h"
 #include "response_headers.h"
 #include "send_view.h"
 #include "url_display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,6 +27,7 @@ constexpr char kSending[] = "Sending %s Request to %s ...";
 constexpr char kStatusPrefix[] = "Status : ";
 constexpr char kOutOfMemory[] = "Out of memory";
 constexpr char kCancelled[] = "Cancelled by the user; %s bytes of the body had arrived.";
+constexpr char kTreeCancelled[] = " The JSON tree was not built: cancelled by the user.";
 
 std::string sendingText(const char* method, const std::string& urlText) {
     return formatMessage(kSending, {method, urlTextForDisplay(urlText)});
@@ -120,18 +123,32 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
 }
 } // namespace
 
-void showJsonBody(const QByteArray& body, SendView& view, std::int64_t memoryLimit) {
-    view.showJsonDocument(parseJsonDocument(body, std::size_t(std::max<std::int64_t>(memoryLimit, 0))));
+bool showResponseBody(const QByteArray& body, bool isJson, SendView& view, std::int64_t treeMemoryLimit,
+                      ExchangeObserver* observer, std::chrono::steady_clock::time_point sendStart) {
+    std::optional<JsonParseJob> parse;
+    if (isJson) parse.emplace(body, std::size_t(std::max<std::int64_t>(treeMemoryLimit, 0)));
+    view.showRawBody(body);
+    if (!parse) return true;
+    try {
+        view.showJsonDocument(parse->result(observer, sendStart));
+    } catch (const JsonParseCancelled&) {
+        return false;
+    }
+    return true;
 }
 
 void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
              const ExchangeSettings& settings) {
+    const auto sendStart = std::chrono::steady_clock::now();
     view.clearResponseViews();
     const Outcome outcome = exchange(form, view, observer, settings);
-    view.showRawBody(outcome.body);
     // The tree counts against what one answer may hold, beside the body it shows.
-    if (outcome.bodyIsJson) showJsonBody(outcome.body, view, settings.responseCeiling - outcome.body.size());
+    const bool treeBuilt =
+        showResponseBody(outcome.body, outcome.bodyIsJson, view,
+                         settings.responseCeiling - outcome.body.size(), observer, sendStart);
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
-    view.setStatusText(outcome.success ? kSuccessMessage + (" " + outcome.statusText)
-                                       : kFailurePrefix + outcome.errorMessage);
+    std::string message = outcome.success ? kSuccessMessage + (" " + outcome.statusText)
+                                          : kFailurePrefix + outcome.errorMessage;
+    if (!treeBuilt) message += kTreeCancelled;
+    view.setStatusText(message);
 }

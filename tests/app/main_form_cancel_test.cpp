@@ -162,3 +162,34 @@ TEST_F(RunningSend, AnAnswerPastTheCeilingEndsTheSendAndLeavesTheWindowUsable) {
     QTest::keyClicks(form.RequestURLEdit, "x");
     EXPECT_EQ(form.RequestURLEdit->text(), url + "x") << "input acts again";
 }
+
+TEST_F(RunningSend, EscapeWhileTheTreeIsBuiltKeepsTheOtherViewsAndSaysSo) {
+    using S = ScriptedServer;
+    // Long enough to parse that Escape comes while it runs, even on a fast machine.
+    std::string body = "[";
+    for (int i = 0; i < 8 << 20; ++i)
+        body += "1,";
+    body += "1]";
+    ScriptedServer server(
+        {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body)});
+    form.RequestURLEdit->setText(QString::fromStdString(server.url()));
+    // The raw view is filled while the tree's parse runs, and the window waits for the parse only then.
+    QTimer escapeOnceRawIsShown;
+    QObject::connect(&escapeOnceRawIsShown, &QTimer::timeout, &form, [&] {
+        if (form.RawResponseMemo->isEmpty()) return;
+        escapeOnceRawIsShown.stop();
+        QTest::keyClick(form.RequestURLEdit, Qt::Key_Escape);
+    });
+    escapeOnceRawIsShown.start(1);
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+
+    EXPECT_EQ(
+        form.statusText(),
+        "The request was successful. Status : 200 OK The JSON tree was not built: cancelled by the user.");
+    EXPECT_EQ(form.JsonTreeView->rowCount(), 0u);
+    EXPECT_EQ(form.RawResponseMemo->document().size(), qint64(body.size()));
+    EXPECT_EQ(form.HeaderResValueEditor->rowCount(), 2);
+    QTest::keyClicks(form.RequestURLEdit, "x");
+    EXPECT_TRUE(form.RequestURLEdit->text().endsWith("x")) << "input acts again";
+}

@@ -18,6 +18,8 @@ TEST(ExchangeProgress, TextShowsPhaseOrBytesRateAndElapsedTime) {
          "Receiving the body: 3.0 MB at 1.5 MB/s \u00B7 0:02 \u00B7 Escape cancels"},
         {{ExchangePhase::ReadingBody, 3725s, std::int64_t(5) << 30},
          "Receiving the body: 5.0 GB at 1.4 MB/s \u00B7 1:02:05 \u00B7 Escape cancels"},
+        {{ExchangePhase::BuildingTree, 7s, 1 << 30, 1 << 30, 358 << 20},
+         "Building the JSON tree: 34 % of 1.0 GB \u00B7 0:07 \u00B7 Escape cancels"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describeProgress(c.progress), c.text);

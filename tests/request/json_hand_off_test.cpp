@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "exchange_progress.h"
 #include "json_document.h"
 #include "json_tree_walk.h"
 #include "send_action.h"
@@ -11,26 +12,40 @@
 
 namespace {
 
-// Records the trees it is asked to show; every other effect is out of this test's reach.
+// Records the trees it is asked to show, and whether the raw body came first; every other effect is out
+// of this test's reach.
 class TreeRecordingView : public SendView {
 public:
     void clearResponseViews() override {}
     void setStatusText(const std::string&) override {}
     void showMessageBox(const std::string&) override {}
     void appendGridRows(const std::vector<HeaderRow>&) override {}
-    void showRawBody(const QByteArray&) override {}
+    void showRawBody(const QByteArray&) override { rawShown = true; }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+        EXPECT_TRUE(rawShown) << "the raw body is shown before the tree";
         shown.push_back(std::move(document));
     }
 
+    bool rawShown = false;
     std::vector<std::shared_ptr<const JsonDocument>> shown;
+};
+
+// Writes down what it hears and says stop at once.
+class CancellingObserver : public ExchangeObserver {
+public:
+    bool proceed(const ExchangeProgress& progress) override {
+        heard.push_back(progress);
+        return false;
+    }
+
+    std::vector<ExchangeProgress> heard;
 };
 
 } // namespace
 
 TEST(JsonHandOff, ShowsTheParsedDocument) {
     TreeRecordingView view;
-    showJsonBody(R"({"a":[1]})", view);
+    showResponseBody(R"({"a":[1]})", true, view);
     ASSERT_EQ(view.shown.size(), 1u);
     ASSERT_TRUE(view.shown[0]);
     std::vector<std::string> labels;
@@ -38,10 +53,36 @@ TEST(JsonHandOff, ShowsTheParsedDocument) {
     EXPECT_EQ(labels, (std::vector<std::string>{"{ \"a\" : [1] }", "a", "[1]", "0", "1"}));
 }
 
+TEST(JsonHandOff, ABodyNotAnnouncedAsJsonShowsOnlyTheRawView) {
+    TreeRecordingView view;
+    EXPECT_TRUE(showResponseBody(R"({"a":[1]})", false, view));
+    EXPECT_TRUE(view.rawShown);
+    EXPECT_TRUE(view.shown.empty());
+}
+
+TEST(JsonHandOff, TheObserverHearsTheParseAndMayCancelIt) {
+    // Long enough to parse that it is still running at the first report, even on a fast machine.
+    const QByteArray body =
+        "[" + QByteArray(16 << 20, '1').replace(QByteArray("11"), QByteArray("1,")) + "1]";
+    const auto sendStart = std::chrono::steady_clock::now() - std::chrono::seconds(3);
+    TreeRecordingView view;
+    CancellingObserver observer;
+    EXPECT_FALSE(
+        showResponseBody(body, true, view, std::numeric_limits<std::int64_t>::max(), &observer, sendStart));
+    EXPECT_TRUE(view.rawShown);
+    EXPECT_TRUE(view.shown.empty()) << "no tree after a cancel";
+    ASSERT_EQ(observer.heard.size(), 1u) << "nobody is asked again once they said stop";
+    const ExchangeProgress& heard = observer.heard[0];
+    EXPECT_EQ(heard.phase, ExchangePhase::BuildingTree);
+    EXPECT_EQ(heard.bodyBytes, body.size());
+    EXPECT_LE(heard.treeBytesRead, body.size());
+    EXPECT_GE(heard.elapsed, std::chrono::seconds(3)) << "the Send's clock goes on";
+}
+
 TEST(JsonHandOff, ShowsNoValueForAnEmptyOrBlankBody) {
     for (const char* body : {"", " \r\n\t"}) {
         TreeRecordingView view;
-        showJsonBody(body, view);
+        showResponseBody(body, true, view);
         ASSERT_EQ(view.shown.size(), 1u);
         EXPECT_FALSE(view.shown[0]);
     }
@@ -63,7 +104,7 @@ TEST(JsonHandOff, AFailureLeavesWithItsMessageAndShowsNothing) {
         TreeRecordingView view;
         std::optional<QuovixError> failure;
         try {
-            showJsonBody(c.body, view);
+            showResponseBody(c.body, true, view);
         } catch (const QuovixError& error) {
             failure = error;
         }
