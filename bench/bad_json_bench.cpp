@@ -7,7 +7,8 @@
 // through SendRequestBtnClick() with the program's own memory ceiling, then the tree's tab is shown
 // and painted. Prints one table row: the body, what the user got (the tree's rows or the message the
 // error dialog would show), the time from the click until the window took input again and until the
-// tree was painted, and the peak RSS. Run it under a virtual X server (bench/bad_json_bench.sh does).
+// tree was painted, the longest time the window went without handling its events (painting, Escape)
+// meanwhile, and the peak RSS. Run it under a virtual X server (bench/bad_json_bench.sh does).
 #include "bench_memory.h"
 #include "send_bench_server.h"
 
@@ -20,7 +21,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,8 +84,19 @@ int main(int argc, char** argv) {
     form.ResponsePageControl->setCurrentWidget(form.JsonResponseTab);
     QCoreApplication::processEvents();
 
+    // The window's longest time without handling its events during the Send: how long it looked frozen.
+    QElapsedTimer sinceEvents;
+    double longestGap = 0;
+    QTimer eventWatch;
+    QObject::connect(&eventWatch, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, since(sinceEvents));
+        sinceEvents.restart();
+    });
+    eventWatch.start(5);
+
     QElapsedTimer clock;
     clock.start();
+    sinceEvents.start();
     std::string outcome;
     try {
         form.SendRequestBtnClick();
@@ -91,14 +105,16 @@ int main(int argc, char** argv) {
         outcome = error.kindAndMessage();
     }
     const double returned = since(clock);
+    longestGap = std::max(longestGap, since(sinceEvents));
+    eventWatch.stop();
     QCoreApplication::processEvents();
     form.JsonTreeView->viewport()->repaint();
     const double painted = since(clock);
 
     const double bodyMb = double(server.bodySize()) / (1024.0 * 1024.0);
     const double peak = peakRssMb();
-    std::printf("| %s %s | %.0f | %s | %.0f | %.0f | %.0f | %.2f |\n", argv[1], argv[2], bodyMb,
-                outcome.c_str(), returned, painted, peak, peak / bodyMb);
+    std::printf("| %s %s | %.0f | %s | %.0f | %.0f | %.0f | %.0f | %.2f |\n", argv[1], argv[2], bodyMb,
+                outcome.c_str(), returned, longestGap, painted, peak, peak / bodyMb);
     MainForm = nullptr;
     return 0;
 }

@@ -11,8 +11,8 @@ count=${3:-1000000}
 source "$(dirname "$0")/own_xvfb.sh"
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
-echo "| body | MB | what the user gets | click → input again ms | click → tree painted ms | peak RSS MB | peak / body |"
-echo "|---|---|---|---|---|---|---|"
+echo "| body | MB | what the user gets | click → input again ms | longest without events ms | click → tree painted ms | peak RSS MB | peak / body |"
+echo "|---|---|---|---|---|---|---|---|"
 for shape in numbers string escaped-string; do
     env -u QT_QPA_PLATFORM DISPLAY=":$display" "$bench" "$shape" "$megabytes" || true
 done

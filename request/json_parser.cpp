@@ -1,6 +1,7 @@
 #include "json_parser.h"
 
 #include "errors.h"
+#include "huge_page_blocks.h"
 #include "json_document.h"
 #include "json_number.h"
 #include "json_scanner.h"
@@ -42,6 +43,10 @@ struct OpenContainer {
     bool hasKeyIndex = false; // its keys are in m_keyIndexes.back()
 };
 
+// The members of the open containers, and the containers themselves: a billion one-byte numbers
+// make a list of gigabytes.
+template <class Pending> using PendingList = std::vector<Pending, HugePageAllocator<Pending>>;
+
 class JsonParser {
 public:
     // The arena's first block is sized for a document of the text's size (members take more
@@ -75,7 +80,7 @@ private:
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
-    template <class Pending> void addPending(std::vector<Pending>& pending, const Pending& item);
+    template <class Pending> void addPending(PendingList<Pending>& pending, const Pending& item);
     // Fails once the document and the members still pending would take more than the limit
     // with `more` bytes added.
     void reserveMemory(std::size_t more) const;
@@ -89,12 +94,12 @@ private:
     JsonScanner m_scanner;
     MemoryArena m_arena;
     const std::size_t m_memoryLimit;
-    std::vector<OpenContainer> m_open;
+    PendingList<OpenContainer> m_open;
     // Key sets of the open objects too big to search member by member, innermost last.
     std::vector<std::unordered_set<std::string_view>> m_keyIndexes;
     std::size_t m_indexedKeys = 0; // in all of them
-    std::vector<JsonValue> m_items;
-    std::vector<JsonMember> m_members;
+    PendingList<JsonValue> m_items;
+    PendingList<JsonMember> m_members;
 };
 
 bool JsonParser::parse(JsonValue& root) {
@@ -206,7 +211,7 @@ std::string_view JsonParser::keep(std::string_view text) {
 
 // The pending lists grow by doubling, the old list living on until its items are moved: the new
 // list is what is checked, before it is made.
-template <class Pending> void JsonParser::addPending(std::vector<Pending>& pending, const Pending& item) {
+template <class Pending> void JsonParser::addPending(PendingList<Pending>& pending, const Pending& item) {
     if (pending.size() == pending.capacity())
         reserveMemory((pending.size() + std::max<std::size_t>(pending.size(), 1)) * sizeof(Pending));
     pending.push_back(item);

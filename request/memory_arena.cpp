@@ -1,5 +1,6 @@
 #include "memory_arena.h"
 
+#include "huge_page_blocks.h"
 #include "json_value.h"
 #include "page_filler.h"
 #include "platform/memory_pages.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr std::size_t kLargestBlockSize = 64 * 1024 * 1024;
-constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
 
 // Blocks from this size on have their pages mapped ahead by a PageFiller: a step of the block at
 // a time, with the pages of the next steps asked for. Ahead of the pieces by a sixteenth of what was
@@ -112,10 +112,8 @@ void MemoryArena::openBlock(std::size_t bytes) {
 void* MemoryArena::allocateBlock(std::size_t bytes) {
     m_blocks.reserve(m_blocks.size() + 1);
     void* block = nullptr;
-    if (bytes >= kHugePageSize) {
-        const std::size_t rounded = (bytes + kHugePageSize - 1) & ~(kHugePageSize - 1);
-        block = allocateAlignedBlock(kHugePageSize, rounded);
-        if (block) adviseHugePages(block, rounded);
+    if (bytes >= huge_page_blocks::kHugePageSize) {
+        block = huge_page_blocks::allocate(bytes);
     } else {
         block = allocateAlignedBlock(alignof(std::max_align_t), bytes);
     }
