@@ -6,9 +6,11 @@
 #include "json_number.h"
 #include "json_scanner.h"
 #include "message_format.h"
+#include "parallel_parts.h"
 #include "program_limits.h"
 #include "text_position.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -314,12 +316,27 @@ void JsonParser::fail(std::string_view message, JsonToken token) const {
                           std::string(message));
 }
 
+// The text ends at the body's first NUL. A big body is searched in parts side by side: the search is a
+// full pass over bytes no longer in the cache, before the parse can begin.
+std::string_view bodyText(const QByteArray& body) {
+    const char* const data = body.constData();
+    const qint64 size = body.size();
+    const int parts = parallelParts::partsFor(size);
+    std::vector<qint64> firstNul(std::size_t(parts), size);
+    parallelParts::run(parts, [&](int part) {
+        const qint64 from = parallelParts::partStart(size, parts, part);
+        const qint64 to = parallelParts::partStart(size, parts, part + 1);
+        if (const void* nul = std::memchr(data + from, '\0', std::size_t(to - from)))
+            firstNul[std::size_t(part)] = static_cast<const char*>(nul) - data;
+    });
+    return {data, std::size_t(*std::min_element(firstNul.begin(), firstNul.end()))};
+}
+
 } // namespace
 
 std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
                                                       JsonParseWatch* watch) {
-    const auto* nul = static_cast<const char*>(std::memchr(body.constData(), '\0', body.size()));
-    const std::string_view text(body.constData(), nul ? nul - body.constData() : body.size());
+    const std::string_view text = bodyText(body);
     // Values point into the body; no system gives a program memory out of their reach, but if
     // one did, the body would be as unusable as memory that is not there.
     if (!JsonValue::fitsInPointerBits(text.data() + text.size())) throw std::bad_alloc();

@@ -153,6 +153,22 @@ TEST(HttpClient, ReadsAnswersAsTheServerSendsThem) {
     }
 }
 
+// Big bodies grow through several reservations of the buffer, each asking for huge pages.
+TEST(HttpClient, ABigBodyArrivesByteForByte) {
+    std::string body(80 << 20, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 % 251);
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    for (const std::string& head :
+         {"HTTP/1.1 200 OK\r\n" + length + "\r\n", std::string("HTTP/1.1 200 OK\r\n\r\n")}) {
+        SCOPED_TRACE(head);
+        ScriptedServer server({ScriptedServer::awaitRequest(), ScriptedServer::send(head + body)});
+        const Exchange result = perform("GET", server.url());
+        EXPECT_EQ(result.failure, "");
+        EXPECT_TRUE(result.body == body) << result.body.size() << " bytes";
+    }
+}
+
 TEST(HttpClient, ReportsConnectionFailures) {
     const std::string refused = std::to_string(refusingLoopbackPort());
     const FullBacklogListener full;

@@ -238,6 +238,27 @@ TEST(JsonParser, GivesNoValueForAnEmptyOrBlankText) {
     }
 }
 
+// A big body is searched for its first NUL in parts side by side; whichever part holds it, the text ends
+// there.
+TEST(JsonParser, TheTextOfABigBodyEndsAtItsFirstNul) {
+    const std::string blanks(20 << 20, ' ');
+    const struct {
+        const char* name;
+        std::string body;
+        std::string expected;
+    } cases[] = {
+        {"a NUL in the last part cuts a string", "\"" + std::string(48 << 20, 'a') + '\0' + "\"",
+         "error: string exceeds end of line 0"},
+        {"of two NULs in two parts the first ends the text", "[1" + blanks + '\0' + blanks + "]" + '\0',
+         "error: Error at line 0, Pos 0:Expected , or ], got token \"EOF\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outline = jsonOutline(c.body);
+        EXPECT_TRUE(outline == c.expected) << outline.substr(0, 200);
+    }
+}
+
 TEST(JsonParser, FindsARepeatedKeyInALargeObject) {
     const auto members = [](const std::string& prefix) {
         std::string text;
