@@ -27,6 +27,11 @@ inline int hexDigitValue(char c) {
     return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
 }
 
+// The upper-case hexadecimal digit of the low four bits of `value`.
+inline char upperHexDigit(unsigned value) {
+    return "0123456789ABCDEF"[value & 0x0F];
+}
+
 inline std::string lower(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), toLower);

@@ -1,5 +1,7 @@
 #include "json_text.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -70,7 +72,6 @@ std::size_t nextEscape(std::string_view text, std::size_t from) {
 
 // Appends `text` escaped and in double quotes, stopping early once `out` reaches `limit`.
 template <class Out> void putQuoted(std::string_view text, Out& out, std::size_t limit) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     put(out, "\"");
     std::size_t runStart = 0;
     for (std::size_t i = nextEscape(text, 0); i < text.size(); i = nextEscape(text, i + 1)) {
@@ -86,7 +87,8 @@ template <class Out> void putQuoted(std::string_view text, Out& out, std::size_t
         case '"': put(out, "\\\""); break;
         case '\\': put(out, "\\\\"); break;
         default: {
-            const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0x0F]};
+            const char escape[] = {
+                '\\', 'u', '0', '0', ascii::upperHexDigit(byte >> 4u), ascii::upperHexDigit(byte)};
             put(out, std::string_view(escape, sizeof escape));
         }
         }

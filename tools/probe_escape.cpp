@@ -1,7 +1,8 @@
 #include "probe_escape.h"
 
+#include "ascii_text.h"
+
 std::string escapeProbeField(std::string_view field) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(field.size());
     for (const char c : field) {
@@ -10,8 +11,8 @@ std::string escapeProbeField(std::string_view field) {
             out += "\\\\";
         } else if (byte < 0x20 || byte == 0x7F) {
             out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
+            out += ascii::upperHexDigit(byte >> 4u);
+            out += ascii::upperHexDigit(byte);
         } else {
             out += c;
         }

@@ -4,6 +4,7 @@
 #include "platform/socket_api.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -56,6 +57,8 @@ StalledExchange::StalledExchange(ExchangePhase phase) : m_phase(phase) {
             S::stream(kStreamChunk, 100ms)});
         m_url = m_server->url("/stalled");
         break;
+    case ExchangePhase::BuildingTree: // after the exchange: no peer holds it
+        throw std::invalid_argument("the tree's parse is no phase of the exchange");
     }
 }
 

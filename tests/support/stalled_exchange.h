@@ -11,7 +11,8 @@
 // A loopback peer (or, for name resolution, a name server that takes for ever) that holds an
 // exchange in one phase for as long as the client is willing to wait: the peer never answers the
 // connect, the TLS hello or the request, stops in the middle of the head, never reads the body, or
-// streams a chunked body that never ends (a chunk every 100 ms).
+// streams a chunked body that never ends (a chunk every 100 ms). The tree built after the exchange is no
+// phase it can hold.
 class StalledExchange {
 public:
     explicit StalledExchange(ExchangePhase phase);
