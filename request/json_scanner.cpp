@@ -12,7 +12,7 @@ constexpr std::string_view kStringExceedsEnd = "string exceeds end of line %d";
 
 // The UTF-8 form of a code point. A lone surrogate gets the same three-byte form as any other
 // code unit of its range, so it survives in the stored bytes.
-void appendUtf8(std::string& out, std::uint32_t code) {
+template <class Text> void appendUtf8(Text& out, std::uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -58,6 +58,7 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
         if (p > m_watchPoint) [[unlikely]]
             passWatchPoint(p);
         p = decodeEscape(p);
+        if (p != m_end && *p == '\\') continue; // escapes in a row need no search
         const char* stop = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
         if (stop == m_end) failStringEnd();
         m_scratch.append(p, stop);

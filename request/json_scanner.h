@@ -1,5 +1,7 @@
 #pragma once
 
+#include "huge_page_blocks.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -94,7 +96,8 @@ private:
     std::string_view m_tokenText;
     bool m_tokenTextIsScratch = false;
     bool m_numberHasTail = false;
-    std::string m_scratch;
+    // A long string of escapes decodes into gigabytes here.
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_scratch;
     // The scan calls m_passed once it is beyond m_watchPoint; unwatched, that is the end.
     const char* m_watchPoint = m_end;
     std::size_t m_watchStep = 0;
