@@ -11,6 +11,7 @@
 
 // The parse of a body's JSON tree, on a thread of its own from the moment the job is made, so that
 // the window can fill its other views meanwhile and keeps painting while it waits for the tree.
+// Where no thread can be had, the parse runs when its result is asked for, as it did before.
 class JsonParseJob {
 public:
     JsonParseJob(QByteArray body, std::size_t memoryLimit);
