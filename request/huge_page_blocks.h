@@ -45,7 +45,7 @@ public:
 
     template <class U> bool operator==(const HugePageAllocator<U>&) const { return true; }
 
-private:
-    // A vector never asks for more than its max_size(), so the product cannot overflow.
+    // Whether `count` items take a huge-page block, which freeAlignedBlock releases too. A list never
+    // asks for more than fits in memory, so the product cannot overflow.
     static bool isBig(std::size_t count) { return count * sizeof(T) >= huge_page_blocks::kHugePageSize; }
 };

@@ -7,6 +7,7 @@
 #include "json_scanner.h"
 #include "message_format.h"
 #include "parallel_parts.h"
+#include "pending_items.h"
 #include "program_limits.h"
 #include "text_position.h"
 
@@ -82,7 +83,7 @@ private:
     JsonValue closeArray(const OpenContainer& array);
     JsonValue closeObject(const OpenContainer& object);
     std::string_view keep(std::string_view text);
-    template <class Pending> void addPending(PendingList<Pending>& pending, const Pending& item);
+    template <class List> void addPending(List& pending, const typename List::value_type& item);
     // Fails once the document and the members still pending would take more than the limit
     // with `more` bytes added.
     void reserveMemory(std::size_t more) const;
@@ -100,7 +101,7 @@ private:
     // Key sets of the open objects too big to search member by member, innermost last.
     std::vector<std::unordered_set<std::string_view>> m_keyIndexes;
     std::size_t m_indexedKeys = 0; // in all of them
-    PendingList<JsonValue> m_items;
+    PendingItems m_items;
     PendingList<JsonMember> m_members;
 };
 
@@ -213,9 +214,10 @@ std::string_view JsonParser::keep(std::string_view text) {
 
 // The pending lists grow by doubling, the old list living on until its items are moved: the new
 // list is what is checked, before it is made.
-template <class Pending> void JsonParser::addPending(PendingList<Pending>& pending, const Pending& item) {
+template <class List> void JsonParser::addPending(List& pending, const typename List::value_type& item) {
     if (pending.size() == pending.capacity())
-        reserveMemory((pending.size() + std::max<std::size_t>(pending.size(), 1)) * sizeof(Pending));
+        reserveMemory((pending.size() + std::max<std::size_t>(pending.size(), 1)) *
+                      sizeof(typename List::value_type));
     pending.push_back(item);
 }
 
@@ -265,6 +267,18 @@ void* JsonParser::containerMemory(std::size_t count, std::size_t memberBytes) {
 
 JsonValue JsonParser::closeArray(const OpenContainer& array) {
     const std::size_t count = m_items.size() - array.firstPending;
+    // Items at the front of the list (no array around this one has items yet) in a huge-page block
+    // that they fill for the most part: the block becomes the array's memory.
+    if (array.firstPending == PendingItems::kFirst && m_items.canTakeBlock() &&
+        2 * m_items.size() >= m_items.capacity() &&
+        JsonValue::fitsInPointerBits(m_items.data() + m_items.capacity())) {
+        const std::size_t bytes = m_items.capacityBytes();
+        auto* header = reinterpret_cast<std::uint64_t*>(m_items.takeBlock());
+        m_arena.adoptBlock(header, bytes);
+        header[0] = 0;
+        header[1] = count;
+        return JsonValue::makeArray(reinterpret_cast<const JsonValue*>(header + 2));
+    }
     auto* items = static_cast<JsonValue*>(containerMemory(count, sizeof(JsonValue)));
     std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));
     m_items.resize(array.firstPending);

@@ -62,6 +62,16 @@ void MemoryArena::stopFillingAhead() {
     m_filler.reset();
 }
 
+void MemoryArena::adoptBlock(void* block, std::size_t bytes) {
+    try {
+        m_blocks.push_back(block);
+    } catch (...) {
+        freeAlignedBlock(block);
+        throw;
+    }
+    m_bytesInEarlierBlocks += bytes;
+}
+
 std::string_view MemoryArena::copy(std::string_view text) {
     if (text.empty()) return {};
     auto* chars = static_cast<char*>(allocate(text.size()));

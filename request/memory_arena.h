@@ -37,6 +37,9 @@ public:
     }
     // Says that little or nothing more will be handed out: pages are no longer mapped ahead.
     void stopFillingAhead();
+    // Takes over `block` of `bytes`, from allocateAlignedBlock, as memory handed out: it lives as long
+    // as this arena.
+    void adoptBlock(void* block, std::size_t bytes);
 
 private:
     static constexpr std::size_t kAlignment = 8;

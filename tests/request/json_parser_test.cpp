@@ -259,6 +259,39 @@ TEST(JsonParser, TheTextOfABigBodyEndsAtItsFirstNul) {
     }
 }
 
+// Enough items that the pending list takes a huge-page block, which the array keeps as its own memory,
+// wherever the array stands.
+TEST(JsonParser, AnArrayOfManyItemsKeepsThemAllWhereverItStands) {
+    constexpr int kCount = 200'000;
+    std::string text = "[", label = "[";
+    std::string members[2]; // the item nodes at two levels
+    for (int i = 0; i < kCount; ++i) {
+        const std::string number = std::to_string(i);
+        text += (i ? "," : "") + number;
+        label += (i ? ", " : "") + number;
+        members[0] += "  " + number + "\n    " + number + "\n";
+        members[1] += "      " + number + "\n        " + number + "\n";
+    }
+    text += "]";
+    label += "]";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string expected;
+    } cases[] = {
+        {"the root", text, label + "\n" + members[0]},
+        {"an object's member", "{\"a\":" + text + ",\"b\":1}",
+         "{ \"a\" : " + label + ", \"b\" : 1 }\n  a\n    " + label + "\n" + members[1] + "  b\n    1\n"},
+        {"inside an array", "[" + text + ",2]",
+         "[" + label + ", 2]\n  0\n    " + label + "\n" + members[1] + "  1\n    2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outline = jsonOutline(c.body);
+        EXPECT_TRUE(outline == c.expected) << outline.substr(0, 200);
+    }
+}
+
 TEST(JsonParser, FindsARepeatedKeyInALargeObject) {
     const auto members = [](const std::string& prefix) {
         std::string text;
