@@ -46,6 +46,15 @@ struct OpenContainer {
     bool hasKeyIndex = false; // its keys are in m_keyIndexes.back()
 };
 
+// Writes a container's header at `memory`: the tree's row count (0) and the member count. Returns
+// where the members go.
+void* afterContainerHeader(void* memory, std::size_t count) {
+    auto* header = static_cast<std::uint64_t*>(memory);
+    header[0] = 0;
+    header[1] = count;
+    return header + 2;
+}
+
 // The members of the open containers, and the containers themselves: a billion one-byte numbers
 // make a list of gigabytes.
 template <class Pending> using PendingList = std::vector<Pending, HugePageAllocator<Pending>>;
@@ -254,30 +263,23 @@ void JsonParser::addMember(OpenContainer& object, JsonValue value) {
     addPending(m_members, JsonMember(key, value));
 }
 
-// Room for a container's `count` members of `memberBytes` each, after its header: the tree's row
-// count (0) and the member count.
+// Room for a container's `count` members of `memberBytes` each, after its header.
 void* JsonParser::containerMemory(std::size_t count, std::size_t memberBytes) {
     const std::size_t bytes = JsonValue::kContainerHeaderBytes + count * memberBytes;
     reserveMemory(bytes);
-    auto* header = static_cast<std::uint64_t*>(m_arena.allocate(bytes));
-    header[0] = 0;
-    header[1] = count;
-    return header + 2;
+    return afterContainerHeader(m_arena.allocate(bytes), count);
 }
 
 JsonValue JsonParser::closeArray(const OpenContainer& array) {
     const std::size_t count = m_items.size() - array.firstPending;
-    // Items at the front of the list (no array around this one has items yet) in a huge-page block
-    // that they fill for the most part: the block becomes the array's memory.
+    // Items at the front of the list (no array around this one has items yet): their block becomes
+    // the array's memory.
     if (array.firstPending == PendingItems::kFirst && m_items.canTakeBlock() &&
-        2 * m_items.size() >= m_items.capacity() &&
         JsonValue::fitsInPointerBits(m_items.data() + m_items.capacity())) {
         const std::size_t bytes = m_items.capacityBytes();
-        auto* header = reinterpret_cast<std::uint64_t*>(m_items.takeBlock());
-        m_arena.adoptBlock(header, bytes);
-        header[0] = 0;
-        header[1] = count;
-        return JsonValue::makeArray(reinterpret_cast<const JsonValue*>(header + 2));
+        JsonValue* block = m_items.takeBlock();
+        m_arena.adoptBlock(block, bytes);
+        return JsonValue::makeArray(static_cast<const JsonValue*>(afterContainerHeader(block, count)));
     }
     auto* items = static_cast<JsonValue*>(containerMemory(count, sizeof(JsonValue)));
     std::memcpy(static_cast<void*>(items), m_items.data() + array.firstPending, count * sizeof(JsonValue));

@@ -58,7 +58,6 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
         if (p > m_watchPoint) [[unlikely]]
             passWatchPoint(p);
         p = decodeEscape(p);
-        if (p != m_end && *p == '\\') continue; // escapes in a row need no search
         const char* stop = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
         if (stop == m_end) failStringEnd();
         m_scratch.append(p, stop);

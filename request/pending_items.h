@@ -35,8 +35,11 @@ public:
     // Drops the items from `size` on.
     void resize(std::size_t size) { m_size = std::min(size, m_size); }
 
-    // Whether the block is one that takeBlock() gives away: a huge-page block.
-    bool canTakeBlock() const { return HugePageAllocator<JsonValue>::isBig(m_capacity); }
+    // Whether the block is one that takeBlock() gives away: a huge-page block that the items fill
+    // for the most part (not what inner arrays left behind).
+    bool canTakeBlock() const {
+        return HugePageAllocator<JsonValue>::isBig(m_capacity) && 2 * m_size >= m_capacity;
+    }
     // Gives away the block, header room and items (release it with freeAlignedBlock), and leaves the
     // list empty in a fresh block.
     JsonValue* takeBlock() {
