@@ -3,6 +3,7 @@
 #include "entry_list.h"
 #include "entry_selection.h"
 #include "exchange_settings.h"
+#include "line_end_index.h"
 #include "response_headers.h"
 
 #include <QWidget>
@@ -87,7 +88,7 @@ public:
     // shared rather than copied, as lines (cut at CR LF, lone CR and lone LF) with the caret at the
     // start; the grid appends the header rows in order.
     void clearResponseViews();
-    void showRawBody(const QByteArray& body);
+    void showRawBody(const QByteArray& body, LineEndIndex lineEnds = {});
     void appendResponseHeaderRows(const std::vector<HeaderRow>& rows);
 
     // The entry lists beside the window and the ticks of their check lists, index for index.

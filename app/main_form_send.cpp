@@ -34,7 +34,9 @@ public:
     void appendGridRows(const std::vector<HeaderRow>& rows) override {
         m_form.appendResponseHeaderRows(rows);
     }
-    void showRawBody(const QByteArray& body) override { m_form.showRawBody(body); }
+    void showRawBody(const QByteArray& body, LineEndIndex lineEnds) override {
+        m_form.showRawBody(body, std::move(lineEnds));
+    }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
         m_form.ShowJSONDocument(std::move(document));
     }
@@ -75,8 +77,8 @@ void TMainForm::clearResponseViews() {
     HeaderResValueEditor->clearRows();
 }
 
-void TMainForm::showRawBody(const QByteArray& body) {
-    RawResponseMemo->setBody(body);
+void TMainForm::showRawBody(const QByteArray& body, LineEndIndex lineEnds) {
+    RawResponseMemo->setBody(body, std::move(lineEnds));
 }
 
 void TMainForm::appendResponseHeaderRows(const std::vector<HeaderRow>& rows) {

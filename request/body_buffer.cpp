@@ -19,6 +19,7 @@ void adviseHugePagesIfBig(QByteArray& bytes) {
 
 void BodyBuffer::expect(std::int64_t length) {
     if (length <= 0) return;
+    m_announcedTotal = m_bytes.size() + length;
     reserveTotal(std::min<std::int64_t>(m_bytes.size() + std::min(length, limits::kMaxBodyReservation),
                                         m_capacityLimit));
 }
@@ -30,8 +31,7 @@ void BodyBuffer::append(std::string_view bytes) {
 
 char* BodyBuffer::room(std::size_t size) {
     const std::int64_t needed = m_bytes.size() + std::int64_t(size);
-    if (needed > m_bytes.capacity())
-        reserveTotal(std::max(needed, std::min(std::int64_t(m_bytes.capacity()) * 2, m_capacityLimit)));
+    if (needed > m_bytes.capacity()) reserveTotal(std::max(needed, grownCapacity()));
     const auto used = m_bytes.size();
     m_bytes.resize(needed); // within capacity: no copy, new bytes left uninitialised
     m_offered = size;
@@ -42,6 +42,13 @@ void BodyBuffer::commit(std::size_t received) {
     // room() grew the size by what it offered; keep only what was filled.
     m_bytes.resize(m_bytes.size() - std::int64_t(m_offered) + std::int64_t(received));
     m_offered = 0;
+}
+
+std::int64_t BodyBuffer::grownCapacity() const {
+    const std::int64_t capacity = m_bytes.capacity();
+    const std::int64_t grown =
+        m_announcedTotal > capacity ? std::min(m_announcedTotal, capacity * 8) : capacity * 2;
+    return std::min(grown, m_capacityLimit);
 }
 
 void BodyBuffer::reserveTotal(std::int64_t capacity) {

@@ -10,7 +10,9 @@
 // Appends body bytes to the caller's buffer so that big downloads stay fast: room for a
 // known length is reserved once (up to limits::kMaxBodyReservation), growth is geometric,
 // and big buffers ask for transparent huge pages, since touching fresh 4 KiB pages is
-// slower than loopback.
+// slower than loopback. A body longer than its first reservation grows eightfold up to its
+// announced length, so that it settles where it is early, having shown that it is as long as
+// announced; without a length it doubles.
 class BodyBuffer {
 public:
     // Growth never reserves past `capacityLimit` bytes unless a single request needs more.
@@ -25,11 +27,16 @@ public:
     // keeps the `received` bytes of it that were filled.
     char* room(std::size_t size);
     void commit(std::size_t received);
+    // True once the buffer holds room for the whole announced length: its bytes no longer move.
+    bool settled() const { return m_announcedTotal > 0 && m_bytes.capacity() >= m_announcedTotal; }
+    const char* bytes() const { return m_bytes.constData(); }
 
 private:
     void reserveTotal(std::int64_t capacity);
+    std::int64_t grownCapacity() const;
 
     QByteArray& m_bytes;
     std::int64_t m_capacityLimit;
     std::size_t m_offered = 0; // bytes of room() not yet committed
+    std::int64_t m_announcedTotal = 0;
 };

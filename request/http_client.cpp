@@ -57,8 +57,11 @@ QByteArray HttpClient::perform(std::string_view method, std::string_view urlText
 
 void HttpClient::readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch) {
     ResponseReader reader(m_response, body, m_settings.responseCeiling);
-    reader.readFrom(stream, [&watch](const ReadProgress& progress) {
+    reader.readFrom(stream, [&](const ReadProgress& progress) {
         watch.noteReceived(progress.received, progress.bodyBytes);
+        if (m_bodyListener && !progress.readingHead)
+            m_bodyListener->bodyArrived(m_response, {reader.bodyBytes(), progress.bodyBytes,
+                                                     reader.announcedBodyLength(), reader.bodySettled()});
         if (!progress.complete)
             watch.enter(progress.readingHead ? ExchangePhase::ReadingHead : ExchangePhase::ReadingBody);
     });

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,24 @@
 class ByteStream;
 class ExchangeObserver;
 class ExchangeWatch;
+
+// A body as far as it has arrived.
+struct ArrivedBody {
+    const char* bytes; // its first `size` bytes
+    std::int64_t size;
+    std::int64_t announced; // the length the head gave, or -1
+    bool settled; // the bytes stay where they are until perform() returns; else a read may move them
+};
+
+// Hears a body while it arrives, on the thread that receives it.
+class ArrivingBodyListener {
+public:
+    // After every read once the head is in; `head` is the answer's head.
+    virtual void bodyArrived(const Response& head, const ArrivedBody& body) = 0;
+
+protected:
+    ~ArrivingBodyListener() = default;
+};
 
 // One HTTP/1.1 exchange per client, carried out synchronously by perform().
 // Failures are QuovixError with the kinds and messages the user sees; running out of memory
@@ -36,6 +55,8 @@ public:
     void setRequestBody(RequestBody body);
     // Told how the exchange goes while perform() runs, and asked whether to go on; may be null.
     void setObserver(ExchangeObserver* observer) { m_observer = observer; }
+    // May be null.
+    void setBodyListener(ArrivingBodyListener* listener) { m_bodyListener = listener; }
     // Connects, sends, reads the whole answer and returns its body. GET sends neither the
     // added headers nor the body; every other method (upper-cased on the request line) sends
     // both, as POST does.
@@ -51,6 +72,7 @@ private:
 
     ExchangeSettings m_settings;
     ExchangeObserver* m_observer = nullptr;
+    ArrivingBodyListener* m_bodyListener = nullptr;
     std::vector<std::string> m_requestHeaders;
     RequestBody m_requestBody;
     Response m_response;

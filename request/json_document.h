@@ -5,12 +5,19 @@
 
 #include <QByteArray>
 
+// What a parse makes of a text: the root value and the memory of everything it points to, except
+// the text itself.
+struct ParsedJson {
+    MemoryArena arena;
+    JsonValue root;
+};
+
 // A parsed JSON body: the root value and everything it points to. The body stays shared, not
 // copied: string values without escapes point straight into it.
 class JsonDocument {
 public:
-    JsonDocument(QByteArray body, MemoryArena arena, JsonValue root)
-        : m_body(std::move(body)), m_arena(std::move(arena)), m_root(root) {}
+    JsonDocument(QByteArray body, ParsedJson parsed)
+        : m_body(std::move(body)), m_arena(std::move(parsed.arena)), m_root(parsed.root) {}
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 

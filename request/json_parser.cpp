@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -63,8 +65,9 @@ class JsonParser {
 public:
     // The arena's first block is sized for a document of the text's size (members take more
     // bytes than their text, blanks none): one block, and for a big text one that takes huge pages.
-    JsonParser(std::string_view text, std::size_t memoryLimit)
-        : m_scanner(text), m_arena(2 * text.size()), m_memoryLimit(memoryLimit) {}
+    // `textSize` is the whole text's, where `text` is only what has arrived of it so far.
+    JsonParser(std::string_view text, std::size_t textSize, std::size_t memoryLimit)
+        : m_scanner(text), m_arena(2 * textSize), m_memoryLimit(memoryLimit) {}
 
     void watch(JsonParseWatch& watch) {
         m_scanner.watch(limits::kJsonWatchStep, [&watch](std::size_t offset) {
@@ -72,12 +75,9 @@ public:
             if (watch.cancelled.load(std::memory_order_relaxed)) throw JsonParseCancelled();
         });
     }
-    // The root value, or false for a text without a value.
-    bool parse(JsonValue& root);
-    MemoryArena takeArena() {
-        m_arena.stopFillingAhead();
-        return std::move(m_arena);
-    }
+    void follow(std::function<std::size_t(std::size_t have)> more) { m_scanner.follow(std::move(more)); }
+    // The root value and its memory; empty for a text without a value.
+    std::optional<ParsedJson> parse();
 
 private:
     JsonValue readScalar(JsonToken token);
@@ -98,8 +98,8 @@ private:
     void reserveMemory(std::size_t more) const;
 
     std::string tokenName(JsonToken token) const;
-    [[noreturn]] void fail(std::string_view message, JsonToken token) const;
-    [[noreturn]] void failWithToken(std::string_view pattern, JsonToken token) const {
+    [[noreturn]] void fail(std::string_view message, JsonToken token);
+    [[noreturn]] void failWithToken(std::string_view pattern, JsonToken token) {
         fail(formatMessage(pattern, {tokenName(token)}), token);
     }
 
@@ -114,9 +114,9 @@ private:
     PendingList<JsonMember> m_members;
 };
 
-bool JsonParser::parse(JsonValue& root) {
+std::optional<ParsedJson> JsonParser::parse() {
     JsonToken token = m_scanner.next();
-    if (token == JsonToken::EndOfText) return false;
+    if (token == JsonToken::EndOfText) return std::nullopt;
     for (;;) {
         // `token` begins a value.
         JsonValue value;
@@ -141,8 +141,8 @@ bool JsonParser::parse(JsonValue& root) {
         // `value` is complete: add it to its container, closing every container it completes.
         for (;;) {
             if (m_open.empty()) {
-                root = value;
-                return true;
+                m_arena.stopFillingAhead();
+                return ParsedJson{std::move(m_arena), value};
             }
             OpenContainer& container = m_open.back();
             if (container.isObject)
@@ -323,8 +323,8 @@ std::string JsonParser::tokenName(JsonToken token) const {
 
 // Reports the point just after the last token read; once the end of the text has been read,
 // that is position 0 after the last line end.
-void JsonParser::fail(std::string_view message, JsonToken token) const {
-    const std::string_view text = m_scanner.text();
+void JsonParser::fail(std::string_view message, JsonToken token) {
+    const std::string_view text = m_scanner.wholeText();
     const TextPosition where =
         token == JsonToken::EndOfText ? textEndPosition(text) : textPositionAt(text, m_scanner.tokenEnd());
     throw QuovixError(ErrorKind::EJSONParser,
@@ -348,17 +348,53 @@ std::string_view bodyText(const QByteArray& body) {
     return {data, std::size_t(*std::min_element(firstNul.begin(), firstNul.end()))};
 }
 
+// What has arrived of a body, cut at its first NUL.
+class ArrivingJsonText {
+public:
+    ArrivingJsonText(const char* bytes, const ArrivingBytes& more) : m_bytes(bytes), m_more(more) {}
+
+    std::size_t more(std::size_t have) {
+        if (m_nulFound) return have;
+        const std::size_t size = m_more(have);
+        if (const void* nul = std::memchr(m_bytes + have, '\0', size - have)) {
+            m_nulFound = true;
+            return std::size_t(static_cast<const char*>(nul) - m_bytes);
+        }
+        return size;
+    }
+
+private:
+    const char* m_bytes;
+    const ArrivingBytes& m_more;
+    bool m_nulFound = false;
+};
+
 } // namespace
 
-std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
-                                                      JsonParseWatch* watch) {
+std::optional<ParsedJson> parseJson(const QByteArray& body, std::size_t memoryLimit, JsonParseWatch* watch) {
     const std::string_view text = bodyText(body);
     // Values point into the body; no system gives a program memory out of their reach, but if
     // one did, the body would be as unusable as memory that is not there.
     if (!JsonValue::fitsInPointerBits(text.data() + text.size())) throw std::bad_alloc();
-    JsonParser parser(text, memoryLimit);
+    JsonParser parser(text, text.size(), memoryLimit);
     if (watch) parser.watch(*watch);
-    JsonValue root;
-    if (!parser.parse(root)) return nullptr;
-    return std::make_shared<const JsonDocument>(body, parser.takeArena(), root);
+    return parser.parse();
+}
+
+std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
+                                                      JsonParseWatch* watch) {
+    std::optional<ParsedJson> parsed = parseJson(body, memoryLimit, watch);
+    if (!parsed) return nullptr;
+    return std::make_shared<const JsonDocument>(body, std::move(*parsed));
+}
+
+std::optional<ParsedJson> parseArrivingJson(const char* bytes, std::size_t expectedSize,
+                                            const ArrivingBytes& more, std::size_t memoryLimit,
+                                            JsonParseWatch* watch) {
+    if (!JsonValue::fitsInPointerBits(bytes + expectedSize)) throw std::bad_alloc();
+    ArrivingJsonText text(bytes, more);
+    JsonParser parser({bytes, 0}, expectedSize, memoryLimit);
+    parser.follow([&text](std::size_t have) { return text.more(have); });
+    if (watch) parser.watch(*watch);
+    return parser.parse();
 }

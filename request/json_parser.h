@@ -1,14 +1,16 @@
 #pragma once
 
+#include "json_document.h"
+
 #include <QByteArray>
 
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
-
-class JsonDocument;
+#include <optional>
 
 // Lets another thread follow a parse and stop it: every limits::kJsonWatchStep bytes of text the
 // parse publishes how far it has read, and stops with JsonParseCancelled once `cancelled` is set.
@@ -34,3 +36,17 @@ public:
 std::shared_ptr<const JsonDocument>
 parseJsonDocument(const QByteArray& body, std::size_t memoryLimit = std::numeric_limits<std::size_t>::max(),
                   JsonParseWatch* watch = nullptr);
+// The same parse, before its values are tied to the body they point into.
+std::optional<ParsedJson> parseJson(const QByteArray& body, std::size_t memoryLimit, JsonParseWatch* watch);
+
+// How a body arrives: more(have) waits until more than `have` bytes are there or the body has
+// ended, and returns how many are there; `have` itself means that no more will come.
+using ArrivingBytes = std::function<std::size_t(std::size_t have)>;
+
+// The same parse, for a body still arriving at `bytes`, where the bytes that are there stay;
+// `expectedSize` is the length the body is announced with. The text ends at its first NUL or where
+// the body ends, and every failure is the one the whole text gives. Empty for a text without a
+// value; the values point into the bytes, so the body must outlive them.
+std::optional<ParsedJson> parseArrivingJson(const char* bytes, std::size_t expectedSize,
+                                            const ArrivingBytes& more, std::size_t memoryLimit,
+                                            JsonParseWatch* watch = nullptr);

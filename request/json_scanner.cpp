@@ -58,8 +58,7 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
         if (p > m_watchPoint) [[unlikely]]
             passWatchPoint(p);
         p = decodeEscape(p);
-        const char* stop = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
-        if (stop == m_end) failStringEnd();
+        const char* stop = findStringStop(p, quote);
         m_scratch.append(p, stop);
         if (*stop == quote) {
             m_tokenText = m_scratch;
@@ -75,7 +74,7 @@ JsonToken JsonScanner::scanEscapedString(char quote, const char* start, const ch
 // after the escape.
 const char* JsonScanner::decodeEscape(const char* backslash) {
     const char* p = backslash + 1;
-    if (p == m_end) failStringEnd();
+    if (ended(p)) failStringEnd();
     switch (*p) {
     case '"':
     case '\'':
@@ -91,13 +90,13 @@ const char* JsonScanner::decodeEscape(const char* backslash) {
     }
     const char* digits = p + 1;
     for (int i = 0; i < 4; ++i) {
-        if (digits + i == m_end) failStringEnd();
+        if (ended(digits + i)) failStringEnd();
         if (ascii::hexDigitValue(digits[i]) < 0) failInvalidCharacter(digits + i);
     }
     const auto unit = static_cast<std::uint32_t>(hexUnit(digits));
     p = digits + 4;
     // A high surrogate directly followed by a low-surrogate escape names one character.
-    if (isHighSurrogate(unit) && m_end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
+    if (isHighSurrogate(unit) && reaches(p, 6) && p[0] == '\\' && p[1] == 'u') {
         const long low = hexUnit(p + 2);
         if (low >= 0 && isLowSurrogate(static_cast<std::uint32_t>(low))) {
             appendUtf8(m_scratch,
@@ -115,20 +114,33 @@ void JsonScanner::watch(std::size_t step, std::function<void(std::size_t offset)
     m_watchPoint = m_pos;
 }
 
+bool JsonScanner::grow() {
+    if (!m_more) return false;
+    const auto have = static_cast<std::size_t>(m_end - m_begin);
+    const std::size_t now = m_more(have);
+    if (now == have) {
+        m_more = nullptr;
+        return false;
+    }
+    m_end = m_begin + now;
+    if (m_watchStep == 0) m_watchPoint = m_end; // unwatched, the watch point stays at the end
+    return true;
+}
+
 void JsonScanner::passWatchPoint(const char* at) {
     m_watchPoint = m_end - at > std::ptrdiff_t(m_watchStep) ? at + m_watchStep : m_end;
     m_passed(static_cast<std::size_t>(at - m_begin));
 }
 
-void JsonScanner::failInvalidCharacter(const char* at) const {
-    const TextPosition where = textPositionAt(text(), static_cast<std::size_t>(at - m_begin));
+void JsonScanner::failInvalidCharacter(const char* at) {
+    const TextPosition where = textPositionAt(wholeText(), static_cast<std::size_t>(at - m_begin));
     throw QuovixError(
         ErrorKind::EScannerError,
         formatMessage(kInvalidCharacter,
                       {std::to_string(where.line), std::to_string(where.position), std::string_view(at, 1)}));
 }
 
-void JsonScanner::failStringEnd() const {
+void JsonScanner::failStringEnd() {
     throw QuovixError(ErrorKind::EScannerError,
-                      formatMessage(kStringExceedsEnd, {std::to_string(textEndPosition(text()).line)}));
+                      formatMessage(kStringExceedsEnd, {std::to_string(textEndPosition(wholeText()).line)}));
 }

@@ -37,13 +37,20 @@ enum class JsonToken : std::uint8_t {
 // QuovixError (EScannerError) and the message the user reads.
 class JsonScanner {
 public:
-    // `text` ends where the JSON text ends (the caller cuts it at its first NUL).
+    // `text` ends where the JSON text ends (the caller cuts it at its first NUL), or where the bytes
+    // that have arrived end, for a scanner that follows the rest.
     explicit JsonScanner(std::string_view text)
         : m_begin(text.data()), m_pos(text.data()), m_end(text.data() + text.size()) {}
 
     JsonToken next();
 
-    std::string_view text() const { return {m_begin, static_cast<std::size_t>(m_end - m_begin)}; }
+    // The whole text. One still arriving is waited for to its end: a failure's line and position are
+    // counted on the whole text.
+    std::string_view wholeText() {
+        while (grow()) {
+        }
+        return {m_begin, static_cast<std::size_t>(m_end - m_begin)};
+    }
     // String: the decoded text; number or word: the text as written.
     std::string_view tokenText() const { return m_tokenText; }
     // True when a string's text was decoded into scratch memory that the next token reuses.
@@ -54,6 +61,10 @@ public:
     // From now on `passed` is called with the offset reached each time the scan has gone about `step`
     // bytes further, inside long strings too; whatever it throws leaves next().
     void watch(std::size_t step, std::function<void(std::size_t offset)> passed);
+    // For a text read while it still arrives: each time the scan reaches the end of the bytes it has,
+    // `more(have)` waits for more and returns how many there are now; returning `have` ends the text.
+    // The bytes already there must stay where they are.
+    void follow(std::function<std::size_t(std::size_t have)> more) { m_more = std::move(more); }
 
 private:
     enum CharClass : std::uint8_t { Invalid, Blank, Punctuation, Quote, NumberStart, WordStart };
@@ -86,8 +97,22 @@ private:
     JsonToken scanWord();
     static JsonToken punctuationToken(char c);
 
-    [[noreturn]] void failInvalidCharacter(const char* at) const;
-    [[noreturn]] void failStringEnd() const;
+    // True when `p` is at the end of the text: the end of the bytes there, and no more will come.
+    bool ended(const char* p) { return p == m_end && !grow(); }
+    // True when the text holds `count` bytes from `p` on.
+    bool reaches(const char* p, std::ptrdiff_t count) {
+        while (m_end - p < count) {
+            if (!grow()) return false;
+        }
+        return true;
+    }
+    // Waits for more of an arriving text; false when there is no more.
+    bool grow();
+    // The first quote or backslash at or after `p`; a text that ends first fails.
+    const char* findStringStop(const char* p, char quote);
+
+    [[noreturn]] void failInvalidCharacter(const char* at);
+    [[noreturn]] void failStringEnd();
     void passWatchPoint(const char* at);
 
     const char* m_begin;
@@ -102,6 +127,7 @@ private:
     const char* m_watchPoint = m_end;
     std::size_t m_watchStep = 0;
     std::function<void(std::size_t)> m_passed;
+    std::function<std::size_t(std::size_t)> m_more; // empty once the whole text is there
 };
 
 inline JsonToken JsonScanner::next() {
@@ -109,13 +135,13 @@ inline JsonToken JsonScanner::next() {
         passWatchPoint(m_pos);
     // Indentation of pretty-printed text goes eight blanks at a time.
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-    while (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) {
+    while (!ended(m_pos) && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) {
         std::uint64_t word;
         while (m_end - m_pos >= 8 && (std::memcpy(&word, m_pos, 8), word == kEightBlanks))
             m_pos += 8;
-        if (m_pos != m_end && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) ++m_pos;
+        if (!ended(m_pos) && kClasses[static_cast<unsigned char>(*m_pos)] == Blank) ++m_pos;
     }
-    if (m_pos == m_end) return JsonToken::EndOfText;
+    if (ended(m_pos)) return JsonToken::EndOfText;
     switch (kClasses[static_cast<unsigned char>(*m_pos)]) {
     case Punctuation: return punctuationToken(*m_pos++);
     case Quote: return scanString(*m_pos);
@@ -164,8 +190,7 @@ inline const char* findQuoteOrBackslash(const char* p, const char* end, char quo
 
 inline JsonToken JsonScanner::scanString(char quote) {
     const char* start = m_pos + 1;
-    const char* stop = json_scan_detail::findQuoteOrBackslash(start, m_end, quote);
-    if (stop == m_end) failStringEnd();
+    const char* stop = findStringStop(start, quote);
     if (*stop != quote) return scanEscapedString(quote, start, stop);
     m_tokenText = {start, static_cast<std::size_t>(stop - start)};
     m_tokenTextIsScratch = false;
@@ -173,30 +198,38 @@ inline JsonToken JsonScanner::scanString(char quote) {
     return JsonToken::String;
 }
 
+inline const char* JsonScanner::findStringStop(const char* p, char quote) {
+    for (;;) {
+        p = json_scan_detail::findQuoteOrBackslash(p, m_end, quote);
+        if (p != m_end) return p;
+        if (!grow()) failStringEnd();
+    }
+}
+
 inline JsonToken JsonScanner::scanNumber() {
     const char* start = m_pos;
     const char* p = start;
     if (*p == '-') ++p;
-    while (p != m_end && isDigit(*p))
+    while (!ended(p) && isDigit(*p))
         ++p;
     bool tail = false;
-    if (p != m_end && *p == '.') {
+    if (!ended(p) && *p == '.') {
         // A "." not followed by a digit or an exponent letter ends the number before it.
-        if (m_end - p >= 2 && (isDigit(p[1]) || p[1] == 'e' || p[1] == 'E')) {
+        if (reaches(p, 2) && (isDigit(p[1]) || p[1] == 'e' || p[1] == 'E')) {
             tail = true;
             ++p;
-            while (p != m_end && (isDigit(*p) || *p == '+' || *p == '-' || *p == 'e' || *p == 'E'))
+            while (!ended(p) && (isDigit(*p) || *p == '+' || *p == '-' || *p == 'e' || *p == 'E'))
                 ++p;
         }
-    } else if (p != m_end && (*p == 'e' || *p == 'E')) {
+    } else if (!ended(p) && (*p == 'e' || *p == 'E')) {
         tail = true;
         ++p;
-        if (p != m_end && (*p == '+' || *p == '-')) ++p;
-        while (p != m_end && isDigit(*p))
+        if (!ended(p) && (*p == '+' || *p == '-')) ++p;
+        while (!ended(p) && isDigit(*p))
             ++p;
     }
     // Only a number without a tail looks at the byte after it.
-    if (!tail && p != m_end) {
+    if (!tail && !ended(p)) {
         const char c = *p;
         if (c != ',' && c != ']' && c != '}' && kClasses[static_cast<unsigned char>(c)] != Blank)
             failInvalidCharacter(p);
@@ -210,7 +243,7 @@ inline JsonToken JsonScanner::scanNumber() {
 inline JsonToken JsonScanner::scanWord() {
     const char* start = m_pos;
     const char* p = start + 1;
-    while (p != m_end && isWordByte(*p))
+    while (!ended(p) && isWordByte(*p))
         ++p;
     m_tokenText = {start, static_cast<std::size_t>(p - start)};
     m_pos = p;

@@ -56,6 +56,10 @@ inline constexpr std::int64_t kHugePageBufferSize = std::int64_t{32} << 20;
 // read this much further: a few milliseconds of parsing even for the costliest texts.
 inline constexpr std::size_t kJsonWatchStep = std::size_t{256} << 10;
 
+// A JSON parse that follows a body while it arrives waits for this much more at a time (or the end):
+// a few milliseconds of arriving, and of parsing.
+inline constexpr std::size_t kArrivingTextStep = std::size_t{4} << 20;
+
 // JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
 // found on the kept bytes.
 inline constexpr std::size_t kJsonKeyLength = 255;

@@ -13,6 +13,10 @@ std::string headerValueFor(const std::vector<std::string>& lines, std::string_vi
     return {};
 }
 
+bool announcesJson(const std::vector<std::string>& lines) {
+    return headerValueFor(lines, "Content-Type").find("application/json") != std::string::npos;
+}
+
 std::vector<HeaderRow> headerRows(const std::vector<std::string>& lines) {
     std::unordered_map<std::string, std::size_t> firstLineOf; // folded name -> row of its first line
     firstLineOf.reserve(lines.size());

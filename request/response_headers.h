@@ -8,6 +8,9 @@
 // as namesEqualIgnoringCase compares names; empty when no line matches.
 std::string headerValueFor(const std::vector<std::string>& lines, std::string_view name);
 
+// True when the Content-Type value names JSON.
+bool announcesJson(const std::vector<std::string>& lines);
+
 // One row of the response header grid: the line's name and the value for that name.
 struct HeaderRow {
     std::string_view key;

@@ -36,6 +36,11 @@ public:
 
     // `afterEachRead` may throw to stop reading.
     void readFrom(ByteStream& stream, const std::function<void(const ReadProgress&)>& afterEachRead = {});
+    // Where the body's bytes are; they may move with the next read until the body is settled: one of
+    // announced length whose room is all reserved.
+    const char* bodyBytes() const { return m_body.bytes(); }
+    bool bodySettled() const { return m_bodyLength >= 0 && m_body.settled(); }
+    std::int64_t announcedBodyLength() const { return m_bodyLength; }
 
 private:
     std::size_t nextBlockSize() const;

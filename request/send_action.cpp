@@ -1,9 +1,9 @@
 #include "send_action.h"
 
+#include "arriving_body_work.h"
 #include "errors.h"
 #include "exchange_watch.h"
 #include "http_client.h"
-#include "json_parse_job.h"
 #include "message_format.h"
 #include "response_headers.h"
 #include "send_view.h"
@@ -11,14 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
-#include <optional>
 #include <utility>
 
 namespace {
 constexpr char kPost[] = "POST";
 constexpr char kGet[] = "GET";
-constexpr char kJsonContentType[] = "application/json";
 constexpr char kSuccessMessage[] = "The request was successful.";
 constexpr char kFailurePrefix[] = "Request Unsuccessful Error : ";
 constexpr char kMethodRefused[] = "Request method not yet supported";
@@ -98,10 +97,11 @@ Outcome sendWithMethod(const SendForm& form, const std::string& url, HttpClient&
 // The client lives only as long as the exchange, so a dropped answer's memory is back before the
 // views are filled.
 Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observer,
-                 const ExchangeSettings& settings) {
+                 const ExchangeSettings& settings, ArrivingBodyListener& bodyListener) {
     const std::string url = form.urlText + buildQuerySuffix(form.queryList, form.queryTicks);
     HttpClient client(settings);
     client.setObserver(observer);
+    client.setBodyListener(&bodyListener);
     Outcome outcome;
     try {
         outcome = sendWithMethod(form, url, client, view);
@@ -117,17 +117,15 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
     }
     // After a failure the headers that had arrived still decide, and an empty body is handed on; a cut
     // body is no JSON.
-    const std::string contentType = headerValueFor(client.response().headerLines, "Content-Type");
-    outcome.bodyIsJson = !outcome.cancelled && contentType.find(kJsonContentType) != std::string::npos;
+    outcome.bodyIsJson = !outcome.cancelled && announcesJson(client.response().headerLines);
     return outcome;
 }
-} // namespace
 
-bool showResponseBody(const QByteArray& body, bool isJson, SendView& view, std::int64_t treeMemoryLimit,
-                      ExchangeObserver* observer, std::chrono::steady_clock::time_point sendStart) {
-    std::optional<JsonParseJob> parse;
-    if (isJson) parse.emplace(body, std::size_t(std::max<std::int64_t>(treeMemoryLimit, 0)));
-    view.showRawBody(body);
+// The raw view is filled while `parse` (null for no tree) goes on.
+bool showBodyAndTree(const QByteArray& body, LineEndIndex lineEnds, std::unique_ptr<JsonParseJob> parse,
+                     SendView& view, ExchangeObserver* observer,
+                     std::chrono::steady_clock::time_point sendStart) {
+    view.showRawBody(body, std::move(lineEnds));
     if (!parse) return true;
     try {
         view.showJsonDocument(parse->result(observer, sendStart));
@@ -136,16 +134,27 @@ bool showResponseBody(const QByteArray& body, bool isJson, SendView& view, std::
     }
     return true;
 }
+} // namespace
+
+bool showResponseBody(const QByteArray& body, bool isJson, SendView& view, std::int64_t treeMemoryLimit,
+                      ExchangeObserver* observer, std::chrono::steady_clock::time_point sendStart) {
+    return showBodyAndTree(body, {}, isJson ? std::make_unique<JsonParseJob>(body, treeMemoryLimit) : nullptr,
+                           view, observer, sendStart);
+}
 
 void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
              const ExchangeSettings& settings) {
     const auto sendStart = std::chrono::steady_clock::now();
     view.clearResponseViews();
-    const Outcome outcome = exchange(form, view, observer, settings);
+    ArrivingBodyWork arrivingWork(settings.responseCeiling);
+    const Outcome outcome = exchange(form, view, observer, settings, arrivingWork);
+    std::unique_ptr<JsonParseJob> parse = arrivingWork.takeTreeParse(outcome.body);
+    if (!outcome.bodyIsJson) parse.reset();
     // The tree counts against what one answer may hold, beside the body it shows.
-    const bool treeBuilt =
-        showResponseBody(outcome.body, outcome.bodyIsJson, view,
-                         settings.responseCeiling - outcome.body.size(), observer, sendStart);
+    else if (!parse)
+        parse = std::make_unique<JsonParseJob>(outcome.body, settings.responseCeiling - outcome.body.size());
+    const bool treeBuilt = showBodyAndTree(outcome.body, arrivingWork.takeLineEnds(outcome.body),
+                                           std::move(parse), view, observer, sendStart);
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     std::string message = outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                           : kFailurePrefix + outcome.errorMessage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "line_end_index.h"
 #include "response_headers.h"
 
 #include <QByteArray>
@@ -25,7 +26,8 @@ public:
     // Appends the response header rows to the grid, in order.
     virtual void appendGridRows(const std::vector<HeaderRow>& rows) = 0;
     // Appends the body to the raw view as lines (cut at CR LF, CR and LF) and puts the caret at the start.
-    virtual void showRawBody(const QByteArray& body) = 0;
+    // `lineEnds` holds the body's line ends as far as they were counted while it arrived.
+    virtual void showRawBody(const QByteArray& body, LineEndIndex lineEnds) = 0;
     // Shows a parsed JSON body as a tree; null empties the tree.
     virtual void showJsonDocument(std::shared_ptr<const JsonDocument> document) = 0;
 };

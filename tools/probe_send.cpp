@@ -29,7 +29,7 @@ public:
         for (const HeaderRow& row : rows)
             std::cout << "grid: " << escapeProbeField(row.key) << '\t' << escapeProbeField(row.value) << '\n';
     }
-    void showRawBody(const QByteArray& body) override {
+    void showRawBody(const QByteArray& body, LineEndIndex) override {
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { print("raw: ", line); });
     }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-void PieceTable::reset(QByteArray original, qint64 length) {
+void PieceTable::reset(QByteArray original, qint64 length, LineEndIndex originalLineEnds) {
     m_original = std::move(original);
     m_added.clear();
     m_addedIndex.clear();
-    m_originalIndex.build(m_original.constData(), m_original.size());
+    m_originalIndex = std::move(originalLineEnds);
+    m_originalIndex.extend(m_original.constData(), m_original.size());
     m_pieces.clear();
     if (length > 0) m_pieces.push_back(makePiece(false, 0, length));
     recount();

@@ -25,7 +25,8 @@ struct Piece {
 class PieceTable {
 public:
     // The text becomes the first `length` bytes of `original`, which is shared, not copied.
-    void reset(QByteArray original, qint64 length);
+    // `originalLineEnds` may hold line ends already counted over `original`.
+    void reset(QByteArray original, qint64 length, LineEndIndex originalLineEnds = {});
 
     qint64 size() const { return m_ends.empty() ? 0 : m_ends.back(); }
     qint64 lineEndCount() const { return m_lineEndsUpTo.empty() ? 0 : m_lineEndsUpTo.back(); }

@@ -41,11 +41,11 @@ qint64 totalLength(const std::vector<Piece>& pieces) {
 
 } // namespace
 
-void RawTextDocument::setBody(QByteArray body, FinalLineEnd finalLineEnd) {
+void RawTextDocument::setBody(QByteArray body, FinalLineEnd finalLineEnd, LineEndIndex lineEnds) {
     qint64 length = body.size();
     if (finalLineEnd == FinalLineEnd::Dropped)
         length -= finalLineEndLength(std::string_view(body.constData(), std::size_t(body.size())));
-    m_table.reset(std::move(body), length);
+    m_table.reset(std::move(body), length, std::move(lineEnds));
     m_history.clear();
     m_lastChange = Change{};
 }

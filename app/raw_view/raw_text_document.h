@@ -24,8 +24,9 @@ public:
     // other, with an empty line after it, and is sent.
     enum class FinalLineEnd { Dropped, Kept };
 
-    // Shows `body` without copying it.
-    void setBody(QByteArray body, FinalLineEnd finalLineEnd = FinalLineEnd::Dropped);
+    // Shows `body` without copying it. `lineEnds` may hold its line ends counted while it arrived.
+    void setBody(QByteArray body, FinalLineEnd finalLineEnd = FinalLineEnd::Dropped,
+                 LineEndIndex lineEnds = {});
     void clear();
     // The text as it is now, without its undo history. Cheap: the buffers are shared, not copied, and
     // later edits of this document do not reach the copy.

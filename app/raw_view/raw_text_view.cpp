@@ -38,9 +38,11 @@ RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 RawTextView::~RawTextView() = default;
 
-void RawTextView::setBody(QByteArray body) {
-    m_document.setBody(std::move(body), m_keepsFinalLineEnd ? RawTextDocument::FinalLineEnd::Kept
-                                                            : RawTextDocument::FinalLineEnd::Dropped);
+void RawTextView::setBody(QByteArray body, LineEndIndex lineEnds) {
+    m_document.setBody(std::move(body),
+                       m_keepsFinalLineEnd ? RawTextDocument::FinalLineEnd::Kept
+                                           : RawTextDocument::FinalLineEnd::Dropped,
+                       std::move(lineEnds));
     m_caret = m_anchor = 0;
     m_top = 0;
     m_goalX = -1;

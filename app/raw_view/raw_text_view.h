@@ -26,8 +26,9 @@ public:
     ~RawTextView() override;
 
     // Shows `body` as lines (cut at CR LF, lone CR and lone LF) with the caret at the start. A line end
-    // at the very end adds no line unless the view keeps it. Undo starts afresh.
-    void setBody(QByteArray body);
+    // at the very end adds no line unless the view keeps it. Undo starts afresh. `lineEnds` may hold the
+    // body's line ends counted while it arrived.
+    void setBody(QByteArray body, LineEndIndex lineEnds = {});
     // The body editor keeps a final line end, as an empty last line that is sent; the response view
     // drops it. Applies to the next setBody.
     void setKeepsFinalLineEnd(bool keeps) { m_keepsFinalLineEnd = keeps; }

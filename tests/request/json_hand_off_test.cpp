@@ -20,7 +20,7 @@ public:
     void setStatusText(const std::string&) override {}
     void showMessageBox(const std::string&) override {}
     void appendGridRows(const std::vector<HeaderRow>&) override {}
-    void showRawBody(const QByteArray&) override { rawShown = true; }
+    void showRawBody(const QByteArray&, LineEndIndex) override { rawShown = true; }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
         EXPECT_TRUE(rawShown) << "the raw body is shown before the tree";
         shown.push_back(std::move(document));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -273,6 +274,58 @@ TEST(ResponseReader, ReservesBoundedMemoryForAHugeLength) {
     EXPECT_TRUE(stream.closeSeen());
     EXPECT_LE(largestCapacity, limits::kMaxBodyReservation + 4096);
     EXPECT_EQ(body, "ab");
+}
+
+// A head and then `bodySize` bytes of a pattern, made as they are read.
+class MadeBodyStream final : public ByteStream {
+public:
+    MadeBodyStream(std::string head, std::int64_t bodySize) : m_head(std::move(head)), m_bodyLeft(bodySize) {}
+
+    std::size_t readSome(char* data, std::size_t size) override {
+        if (!m_head.empty()) {
+            const std::size_t take = std::min(size, m_head.size());
+            std::copy_n(m_head.data(), take, data);
+            m_head.erase(0, take);
+            return take;
+        }
+        const auto take = std::size_t(std::min<std::int64_t>(std::int64_t(size), m_bodyLeft));
+        for (std::size_t i = 0; i < take; ++i)
+            data[i] = char(m_made++ % 251);
+        m_bodyLeft -= std::int64_t(take);
+        return take;
+    }
+    void writeAll(std::string_view) override {}
+
+private:
+    std::string m_head;
+    std::int64_t m_bodyLeft;
+    std::uint64_t m_made = 0;
+};
+
+// A body longer than the first reservation settles once that is full: from then on its bytes stay
+// where they are, so another thread may read them while the rest arrives.
+TEST(ResponseReader, ABodyOfAnnouncedLengthSettlesWhereItStays) {
+    const std::int64_t size = limits::kMaxBodyReservation + (3 << 20);
+    MadeBodyStream stream(kOk + "Content-Length: " + std::to_string(size) + "\r\n\r\n", size);
+    Response response;
+    QByteArray body;
+    ResponseReader reader(response, body);
+    std::int64_t settledAt = -1;
+    const char* settledBytes = nullptr;
+    bool stayed = true;
+    reader.readFrom(stream, [&](const ReadProgress& progress) {
+        if (!reader.bodySettled()) return;
+        if (settledAt < 0) {
+            settledAt = progress.bodyBytes;
+            settledBytes = reader.bodyBytes();
+        }
+        stayed = stayed && reader.bodyBytes() == settledBytes && reader.bodyBytes() == body.constData();
+    });
+    EXPECT_EQ(body.size(), size);
+    EXPECT_GT(settledAt, 0);
+    EXPECT_LE(settledAt, limits::kMaxBodyReservation + std::int64_t(limits::kBodyReadBlockSize));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(body.at(size - 1), char((size - 1) % 251));
 }
 
 } // namespace

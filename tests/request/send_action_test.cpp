@@ -1,11 +1,15 @@
 #include "send_action.h"
 
+#include "json_document.h"
+#include "json_outline.h"
 #include "loopback_ports.h"
 #include "recording_view.h"
 #include "scripted_server.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -168,4 +172,76 @@ TEST(SendAction, StatusLineHidesTheUrlPassword) {
     EXPECT_EQ(effects.at(1), "status: Sending GET Request to http://ann:***@127.0.0.1:" + port + "/ ...");
     // What is sent keeps the password.
     EXPECT_NE(server.received().find("Authorization: Basic YW5uOnMzY3JldA==\r\n"), std::string::npos);
+}
+
+namespace {
+
+// Writes down the tree and the raw view's line ends as well, each checked against a count over the
+// whole body.
+class ResultView : public RecordingView {
+public:
+    std::string tree;
+    qint64 lineEnds = -1;
+    qint64 lineEndsCountedAtOnce = -1;
+
+    void showRawBody(const QByteArray& body, LineEndIndex arrivedLineEnds) override {
+        LineEndIndex atOnce;
+        atOnce.extend(body.constData(), body.size());
+        lineEnds = arrivedLineEnds.lineEndsBefore(body.constData(), body.size(), body.size());
+        lineEndsCountedAtOnce = atOnce.lineEndsBefore(body.constData(), body.size(), body.size());
+        RecordingView::showRawBody(body, std::move(arrivedLineEnds));
+    }
+    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+        if (document) tree = documentOutline(*document);
+        RecordingView::showJsonDocument(std::move(document));
+    }
+};
+
+} // namespace
+
+// The tree's parse and the count of line ends start while the body arrives; what the views show is
+// still what arrived, however it came.
+TEST(SendAction, AJsonAnswerShowsWhatArrivedHoweverItArrives) {
+    std::string body = "[\r\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "  {\"id\": " + std::to_string(i) + ", \"name\": \"user\\n" + std::to_string(i) + "\"},\r\n";
+    body += "  null\r\n]\r\n";
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    const std::size_t third = body.size() / 3;
+    std::string chunked;
+    for (std::size_t at = 0; at < body.size(); at += 4000) {
+        const std::string chunk = body.substr(at, 4000);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        chunked += size + chunk + "\r\n";
+    }
+    using S = ScriptedServer;
+    const struct {
+        const char* name;
+        std::vector<S::Step> script;
+    } cases[] = {
+        {"its length, in pieces",
+         {S::awaitRequest(), S::send(head + length + body.substr(0, third)),
+          S::pause(std::chrono::milliseconds(30)), S::send(body.substr(third, third)),
+          S::pause(std::chrono::milliseconds(30)), S::send(body.substr(2 * third))}},
+        {"short of its length, then closed",
+         {S::awaitRequest(),
+          S::send(head + "Content-Length: " + std::to_string(body.size() + 100) + "\r\n\r\n" + body)}},
+        {"chunked",
+         {S::awaitRequest(), S::send(head + "Transfer-Encoding: chunked\r\n\r\n" + chunked + "0\r\n\r\n")}},
+        {"to the close", {S::awaitRequest(), S::send(head + "\r\n" + body)}},
+    };
+    const std::string expectedTree = jsonOutline(body);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server(c.script);
+        EntryList none;
+        ResultView view;
+        runSend({server.url(), "GET", {}, none, {}, none, {}}, view);
+        EXPECT_EQ(view.effects.back(), "status: The request was successful. Status : 200 OK");
+        EXPECT_TRUE(view.tree == expectedTree) << view.tree.substr(0, 200);
+        EXPECT_EQ(view.lineEnds, 20003);
+        EXPECT_EQ(view.lineEndsCountedAtOnce, 20003);
+    }
 }

@@ -8,24 +8,51 @@
 
 #include <QByteArray>
 
-std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
-    const ExactBuffer exact(body);
-    std::string outline;
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The outline of what `parse` gives, or of its failure.
+template <class Parse> std::string outlineOf(const Parse& parse, std::size_t labelLimit) {
     try {
-        const auto document =
-            parseJsonDocument(QByteArray::fromRawData(exact.view().data(), qsizetype(body.size())));
-        if (document) {
-            walkJsonTree(
-                *document,
-                [&](std::size_t depth, std::string_view label) {
-                    outline.append(2 * depth, ' ');
-                    outline += label;
-                    outline += '\n';
-                },
-                labelLimit);
-        }
+        const auto document = parse();
+        return document ? documentOutline(*document, labelLimit) : std::string();
     } catch (const QuovixError& error) {
         return "error: " + error.message();
     }
+}
+
+} // namespace
+
+std::string documentOutline(const JsonDocument& document, std::size_t labelLimit) {
+    std::string outline;
+    walkJsonTree(
+        document,
+        [&](std::size_t depth, std::string_view label) {
+            outline.append(2 * depth, ' ');
+            outline += label;
+            outline += '\n';
+        },
+        labelLimit);
     return outline;
+}
+
+// Every body is parsed twice: whole, and as it would be while it arrives, in pieces that end at
+// every byte of a small body (and at odd points of a big one). Both must give the same tree.
+std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
+    const ExactBuffer exact(body);
+    const QByteArray bytes = QByteArray::fromRawData(exact.view().data(), qsizetype(body.size()));
+    const std::string whole = outlineOf([&] { return parseJsonDocument(bytes); }, labelLimit);
+    const std::size_t piece = body.size() <= (64 << 10) ? 1 : 4093;
+    const ArrivingBytes onePieceMore = [&](std::size_t have) { return std::min(have + piece, body.size()); };
+    const std::string arriving = outlineOf(
+        [&]() -> std::shared_ptr<const JsonDocument> {
+            std::optional<ParsedJson> parsed = parseArrivingJson(bytes.constData(), body.size(), onePieceMore,
+                                                                 std::numeric_limits<std::size_t>::max());
+            if (!parsed) return nullptr;
+            return std::make_shared<const JsonDocument>(bytes, std::move(*parsed));
+        },
+        labelLimit);
+    return arriving == whole ? whole : "arriving in pieces, the tree differs: " + arriving;
 }

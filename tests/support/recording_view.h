@@ -18,7 +18,7 @@ public:
         for (const HeaderRow& row : rows)
             effects.push_back("grid: " + std::string(row.key) + "|" + std::string(row.value));
     }
-    void showRawBody(const QByteArray& body) override {
+    void showRawBody(const QByteArray& body, LineEndIndex) override {
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { effects.push_back("raw: " + std::string(line)); });
     }

@@ -18,9 +18,8 @@ const char* findLineEndByte(const char* from, const char* to);
 // 8 MB of counts cover 1 GB of text.
 class LineEndIndex {
 public:
-    // Indexes a complete buffer.
-    void build(const char* data, qint64 size);
-    // Brings the index up to date after bytes were appended. A block is counted once the byte after it
+    // Brings the index up to date after bytes were appended, as many times as they are: an index built
+    // while a body arrives is the one built over the whole body. A block is counted once the byte after it
     // exists, so the CR LF test at its end needs no later correction.
     void extend(const char* data, qint64 size);
     void clear();

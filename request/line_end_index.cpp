@@ -61,28 +61,21 @@ const char* findLineEndByte(const char* from, const char* to) {
     return to;
 }
 
-void LineEndIndex::build(const char* data, qint64 size) {
-    clear();
-    const qint64 blocks = size / kBlockBytes;
+void LineEndIndex::extend(const char* data, qint64 size) {
+    const qint64 counted = countedBlocks();
+    const qint64 blocks = std::max(counted, size > 0 ? (size - 1) / kBlockBytes : 0);
     m_blockPrefix.resize(std::size_t(blocks + 1));
-    // Each block's own count first, a big buffer's blocks in parts side by side; then the running total.
-    const int parts = parallelParts::partsFor(size);
+    // Each new block's own count first, many blocks in parts side by side; then the running total.
+    const qint64 newBlocks = blocks - counted;
+    const int parts = parallelParts::partsFor(newBlocks * kBlockBytes);
     parallelParts::run(parts, [&](int part) {
-        const qint64 last = parallelParts::partStart(blocks, parts, part + 1);
-        for (qint64 k = parallelParts::partStart(blocks, parts, part); k < last; ++k)
+        const qint64 last = counted + parallelParts::partStart(newBlocks, parts, part + 1);
+        for (qint64 k = counted + parallelParts::partStart(newBlocks, parts, part); k < last; ++k)
             m_blockPrefix[std::size_t(k + 1)] =
                 countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
     });
-    for (std::size_t k = 1; k < m_blockPrefix.size(); ++k)
-        m_blockPrefix[k] += m_blockPrefix[k - 1];
-}
-
-void LineEndIndex::extend(const char* data, qint64 size) {
-    while ((countedBlocks() + 1) * kBlockBytes < size) {
-        const qint64 k = countedBlocks();
-        m_blockPrefix.push_back(m_blockPrefix.back() +
-                                countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size));
-    }
+    for (qint64 k = counted + 1; k <= blocks; ++k)
+        m_blockPrefix[std::size_t(k)] += m_blockPrefix[std::size_t(k - 1)];
 }
 
 void LineEndIndex::clear() {
