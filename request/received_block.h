@@ -1,20 +1,11 @@
 #pragma once
 
+#include "unfilled_memory.h"
+
 #include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string_view>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOVIX_POISON_UNFILLED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOVIX_POISON_UNFILLED 1
-#endif
-#endif
-#ifdef QUOVIX_POISON_UNFILLED
-#include <sanitizer/asan_interface.h>
-#endif
 
 // One buffer reused for every block read from a stream. Under AddressSanitizer the bytes past
 // the last block received stay poisoned, so a parser that reads past a block is caught as it
@@ -42,17 +33,8 @@ public:
     }
 
 private:
-#ifdef QUOVIX_POISON_UNFILLED
-    void poisonFrom(std::size_t size) {
-        ASAN_POISON_MEMORY_REGION(m_bytes.get() + size, m_capacity - size);
-    }
-    void unpoison(std::size_t size) {
-        ASAN_UNPOISON_MEMORY_REGION(m_bytes.get(), size);
-    }
-#else
-    void poisonFrom(std::size_t) {}
-    void unpoison(std::size_t) {}
-#endif
+    void poisonFrom(std::size_t size) { unfilledMemory::mark(m_bytes.get() + size, m_capacity - size); }
+    void unpoison(std::size_t size) { unfilledMemory::markFilled(m_bytes.get(), size); }
 
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_capacity;

@@ -5,6 +5,7 @@
 #include "json_document.h"
 #include "json_parser.h"
 #include "json_tree_walk.h"
+#include "unfilled_memory.h"
 
 #include <QByteArray>
 
@@ -44,8 +45,14 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
     const ExactBuffer exact(body);
     const QByteArray bytes = QByteArray::fromRawData(exact.view().data(), qsizetype(body.size()));
     const std::string whole = outlineOf([&] { return parseJsonDocument(bytes); }, labelLimit);
+    // The bytes not yet arrived are marked, so that a parse that reads them is caught.
     const std::size_t piece = body.size() <= (64 << 10) ? 1 : 4093;
-    const ArrivingBytes onePieceMore = [&](std::size_t have) { return std::min(have + piece, body.size()); };
+    unfilledMemory::mark(bytes.constData(), body.size());
+    const ArrivingBytes onePieceMore = [&](std::size_t have) {
+        const std::size_t now = std::min(have + piece, body.size());
+        unfilledMemory::markFilled(bytes.constData() + have, now - have);
+        return now;
+    };
     const std::string arriving = outlineOf(
         [&]() -> std::shared_ptr<const JsonDocument> {
             std::optional<ParsedJson> parsed = parseArrivingJson(bytes.constData(), body.size(), onePieceMore,
@@ -54,5 +61,6 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
             return std::make_shared<const JsonDocument>(bytes, std::move(*parsed));
         },
         labelLimit);
+    unfilledMemory::markFilled(bytes.constData(), body.size());
     return arriving == whole ? whole : "arriving in pieces, the tree differs: " + arriving;
 }
