@@ -16,10 +16,11 @@ void ArrivingBodyWork::bodyArrived(const Response& head, const ArrivedBody& body
 }
 
 LineEndIndex ArrivingBodyWork::takeLineEnds(const QByteArray& body) {
-    return isWhatArrived(body) ? std::move(m_lineEnds) : LineEndIndex();
+    const bool countedOverBody = body.constData() == m_bytes && body.size() == m_size;
+    return countedOverBody ? std::move(m_lineEnds) : LineEndIndex();
 }
 
 std::unique_ptr<JsonParseJob> ArrivingBodyWork::takeTreeParse(const QByteArray& body) {
-    if (m_treeParse && !(isWhatArrived(body) && m_treeParse->adopt(body))) m_treeParse.reset();
+    if (m_treeParse && !m_treeParse->adopt(body)) m_treeParse.reset();
     return std::move(m_treeParse);
 }

@@ -25,10 +25,6 @@ public:
     std::unique_ptr<JsonParseJob> takeTreeParse(const QByteArray& body);
 
 private:
-    bool isWhatArrived(const QByteArray& body) const {
-        return body.constData() == m_bytes && body.size() == m_size;
-    }
-
     std::int64_t m_responseCeiling;
     const char* m_bytes = nullptr;
     std::int64_t m_size = 0;

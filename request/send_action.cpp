@@ -122,6 +122,17 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
 }
 
 // The raw view is filled while `parse` (null for no tree) goes on.
+// The parse started while the body arrived, if it read exactly this body; otherwise the body is parsed
+// whole.
+std::unique_ptr<JsonParseJob> treeParse(const Outcome& outcome, ArrivingBodyWork& arrivingWork,
+                                        std::int64_t responseCeiling) {
+    std::unique_ptr<JsonParseJob> started = arrivingWork.takeTreeParse(outcome.body);
+    if (!outcome.bodyIsJson) return nullptr;
+    if (started) return started;
+    // The tree counts against what one answer may hold, beside the body it shows.
+    return std::make_unique<JsonParseJob>(outcome.body, responseCeiling - outcome.body.size());
+}
+
 bool showBodyAndTree(const QByteArray& body, LineEndIndex lineEnds, std::unique_ptr<JsonParseJob> parse,
                      SendView& view, ExchangeObserver* observer,
                      std::chrono::steady_clock::time_point sendStart) {
@@ -148,13 +159,9 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
     view.clearResponseViews();
     ArrivingBodyWork arrivingWork(settings.responseCeiling);
     const Outcome outcome = exchange(form, view, observer, settings, arrivingWork);
-    std::unique_ptr<JsonParseJob> parse = arrivingWork.takeTreeParse(outcome.body);
-    if (!outcome.bodyIsJson) parse.reset();
-    // The tree counts against what one answer may hold, beside the body it shows.
-    else if (!parse)
-        parse = std::make_unique<JsonParseJob>(outcome.body, settings.responseCeiling - outcome.body.size());
     const bool treeBuilt = showBodyAndTree(outcome.body, arrivingWork.takeLineEnds(outcome.body),
-                                           std::move(parse), view, observer, sendStart);
+                                           treeParse(outcome, arrivingWork, settings.responseCeiling), view,
+                                           observer, sendStart);
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     std::string message = outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                           : kFailurePrefix + outcome.errorMessage;
