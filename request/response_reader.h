@@ -39,7 +39,7 @@ public:
     // Where the body's bytes are; they may move with the next read until the body is settled: one of
     // announced length whose room is all reserved.
     const char* bodyBytes() const { return m_body.bytes(); }
-    bool bodySettled() const { return m_bodyLength >= 0 && m_body.settled(); }
+    bool bodySettled() const { return m_body.settled(); }
     std::int64_t announcedBodyLength() const { return m_bodyLength; }
 
 private:
