@@ -3,6 +3,7 @@
 #include "check_list.h"
 #include "error_dialog.h"
 #include "json_tree_control.h"
+#include "line_edit_accessible.h"
 #include "picture_control.h"
 
 #include <QPushButton>
@@ -11,6 +12,7 @@
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+    LineEditAccessible::install();
     createControls();
     layOutControls();
     connectHandlers();

@@ -91,6 +91,37 @@ int RawTextAccessible::characterCount() const {
     return int(view()->caretWindow().text.size());
 }
 
+accessibleText::Source RawTextAccessible::source() const {
+    const QString text = view()->caretWindow().text;
+    const int count = int(text.size());
+    return {count,
+            [count](int) {
+                return accessibleText::Span{0, count};
+            },
+            [text](int start, int end) { return text.mid(start, end - start); }};
+}
+
+QString RawTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    const accessibleText::Source text = source();
+    return accessibleText::answer(text, accessibleText::before(text, offset, boundaryType), startOffset,
+                                  endOffset);
+}
+
+QString RawTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    const accessibleText::Source text = source();
+    return accessibleText::answer(text, accessibleText::after(text, offset, boundaryType), startOffset,
+                                  endOffset);
+}
+
+QString RawTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    const accessibleText::Source text = source();
+    return accessibleText::answer(text, accessibleText::at(text, offset, boundaryType), startOffset,
+                                  endOffset);
+}
+
 QRect RawTextAccessible::characterRect(int offset) const {
     const QRect rect = view()->characterRect(view()->caretWindow().positionOfIndex(offset));
     if (rect.isNull()) return rect;

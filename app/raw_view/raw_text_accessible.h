@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessible_text_boundaries.h"
+
 #include <QAccessibleWidget>
 
 class RawTextView;
@@ -30,6 +32,12 @@ public:
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -42,4 +50,5 @@ public:
 
 private:
     RawTextView* view() const;
+    accessibleText::Source source() const;
 };

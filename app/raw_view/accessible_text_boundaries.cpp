@@ -1,0 +1,114 @@
+#include "accessible_text_boundaries.h"
+
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace accessibleText {
+namespace {
+
+// Units of a paragraph read on either side of the offset; words and sentences longer than this are
+// answered in part.
+constexpr int kWindowUnits = 2048;
+// How many items a before/after question steps over (empty lines, runs of spaces) before it gives up
+// with an empty answer.
+constexpr int kMaxSteps = 64;
+
+// The part of the paragraph around `offset` that a question reads.
+struct Window {
+    int start = 0;
+    QString text;
+
+    int end() const { return start + int(text.size()); }
+};
+
+Window windowAround(const Source& source, Span paragraph, int offset) {
+    const int start = std::max(paragraph.start, offset - kWindowUnits);
+    const int end = std::min(paragraph.end, offset + kWindowUnits);
+    return {start, source.text(start, end)};
+}
+
+// The word as QTextCursor finds it, which is what QPlainTextEdit answers.
+Span wordAt(const Window& window, int offset) {
+    QTextDocument document(window.text);
+    QTextCursor cursor(&document);
+    cursor.setPosition(offset - window.start);
+    cursor.movePosition(QTextCursor::StartOfWord);
+    const int start = cursor.position();
+    cursor.movePosition(QTextCursor::EndOfWord);
+    return {window.start + start, window.start + cursor.position()};
+}
+
+Span finderItemAt(const Window& window, int offset, QTextBoundaryFinder::BoundaryType type) {
+    QTextBoundaryFinder finder(type, window.text);
+    const int local = offset - window.start;
+    finder.setPosition(local);
+    int start = local;
+    if (!(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+        start = std::max(0, int(finder.toPreviousBoundary()));
+    finder.setPosition(local);
+    const qsizetype next = finder.toNextBoundary();
+    const int end = next < 0 ? int(window.text.size()) : int(next);
+    return {window.start + start, window.start + end};
+}
+
+bool isEmpty(Span span) {
+    return span.end <= span.start;
+}
+
+} // namespace
+
+Span at(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {
+    const int count = source.characterCount;
+    if (offset == -1) offset = count;
+    if (offset < 0 || offset > count) return {};
+    if (boundary == QAccessible::NoBoundary) return {0, count};
+    const Span paragraph = source.paragraphAt(offset);
+    switch (boundary) {
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: return paragraph;
+    case QAccessible::CharBoundary:
+        if (offset == count) return {count, count};
+        if (offset == paragraph.end) return {offset, offset + 1}; // the line end
+        return finderItemAt(windowAround(source, paragraph, offset), offset, QTextBoundaryFinder::Grapheme);
+    case QAccessible::WordBoundary: return wordAt(windowAround(source, paragraph, offset), offset);
+    case QAccessible::SentenceBoundary:
+        return finderItemAt(windowAround(source, paragraph, offset), offset, QTextBoundaryFinder::Sentence);
+    default: return {};
+    }
+}
+
+Span after(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {
+    const Span current = at(source, offset, boundary);
+    if (current.start < 0) return current;
+    const int count = source.characterCount;
+    int probe = current.end;
+    for (int step = 0; step < kMaxSteps && probe < count; ++step) {
+        const Span next = at(source, probe, boundary);
+        if (next.start >= current.end && !isEmpty(next)) return next;
+        probe = std::max(probe + 1, next.end);
+    }
+    return {std::min(probe, count), std::min(probe, count)};
+}
+
+Span before(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {
+    const Span current = at(source, offset, boundary);
+    if (current.start < 0) return current;
+    int probe = current.start - 1;
+    for (int step = 0; step < kMaxSteps && probe >= 0; ++step) {
+        const Span previous = at(source, probe, boundary);
+        if (previous.end <= current.start && !isEmpty(previous)) return previous;
+        probe = std::min(probe, previous.start) - 1;
+    }
+    return {std::max(probe, 0), std::max(probe, 0)};
+}
+
+QString answer(const Source& source, Span span, int* startOffset, int* endOffset) {
+    *startOffset = span.start;
+    *endOffset = span.end;
+    return isEmpty(span) ? QString() : source.text(span.start, span.end);
+}
+
+} // namespace accessibleText
