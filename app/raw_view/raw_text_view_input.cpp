@@ -25,9 +25,35 @@ const char* const kPasteText = QT_TRANSLATE_NOOP("RawTextView", "&Paste");
 const char* const kDeleteText = QT_TRANSLATE_NOOP("RawTextView", "Delete");
 const char* const kSelectAllText = QT_TRANSLATE_NOOP("RawTextView", "Select All");
 
-// Text a keystroke types: printable characters only (no control characters, no bare modifiers).
-bool isTypedText(const QString& text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+// A character a keystroke may type: what Qt's editors accept from the keyboard (printable characters,
+// format characters such as ZWNJ, ZWJ and the direction marks, private-use characters), never a control
+// character or half a surrogate pair.
+bool isTypableCharacter(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return QChar::isPrint(c) || category == QChar::Other_Format || category == QChar::Other_PrivateUse;
+}
+
+// Text a key press types, by the rule of Qt's editors: Ctrl and Ctrl+Shift type nothing (they are
+// commands), except a format character first, which some layouts type with Ctrl+Shift; AltGr, which
+// Windows reports as Ctrl+Alt, types. Unlike those editors the view judges every character of the text,
+// so no control character gets in behind a printable one, and a tab moves the focus instead.
+bool isTypedText(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text.isEmpty()) return false;
+    const Qt::KeyboardModifiers held = key.modifiers();
+    const bool command = held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (command && QChar::category(text.front().unicode()) != QChar::Other_Format) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!text.at(i).isHighSurrogate() || i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
+                return false;
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (!isTypableCharacter(c)) return false;
+    }
+    return true;
 }
 
 constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,  QKeySequence::Redo,
@@ -161,8 +187,9 @@ bool RawTextView::event(QEvent* event) {
         const bool editing =
             std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys),
                         [key](QKeySequence::StandardKey standard) { return key->matches(standard); });
+        // Keys with Alt stay with the window's mnemonics; only those no shortcut takes are typed.
         const bool typing =
-            isTypedText(key->text()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            isTypedText(*key) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (editing || typing || key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
             event->accept();
             return true;
@@ -244,8 +271,7 @@ void RawTextView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: return replaceSelection("\r\n", true);
     default: break;
     }
-    if (isTypedText(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return insertText(event->text());
+    if (isTypedText(*event)) return insertText(event->text());
     event->ignore();
 }
 

@@ -52,6 +52,13 @@ std::string_view bodyOf(const std::string& request) {
     return body;
 }
 
+// Text in many scripts: an emoji outside the basic plane, Persian with a ZWNJ, a right-to-left mark, a ZWJ,
+// a private-use character, Devanagari and Thai clusters, CJK, a ZWJ family, a flag and a combining accent.
+constexpr const char* kScripts = "a\U0001F600b \u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 x\u200Fy "
+                                 "\u200D\uE000 \u0915\u094D\u0937\u093F \u0E19\u0E49\u0E33 \u4E2D\u6587 "
+                                 "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 "
+                                 "\U0001F3F3\uFE0F\u200D\U0001F308 e\u0301";
+
 // A keystroke that types `text`, as a keyboard layout or an input method delivers it.
 void typeText(QWidget* widget, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -103,6 +110,15 @@ TEST_F(BodyEditor, TypedTextGoesOutByteForByte) {
             QTest::keyClick(editor, key, modifiers);
     };
     const auto type = [editor](const char* utf8) { typeText(editor, QString::fromUtf8(utf8)); };
+    // One key press a character, as a keyboard layout types them (a surrogate pair is one character).
+    const auto typeEach = [editor](const char* utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            typeText(editor, text.mid(i, length));
+            i += length - 1;
+        }
+    };
     const auto paste = [editor](const char* utf8) {
         QApplication::clipboard()->setText(QString::fromUtf8(utf8));
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
@@ -127,6 +143,9 @@ TEST_F(BodyEditor, TypedTextGoesOutByteForByte) {
         {"Delete of a whole character", [&] { type("\xC3\xA9x"); keys({Qt::Key_Home, Qt::Key_Delete}); }, "x"},
         {"select all and type",
          [&] { type("old"); keys({Qt::Key_A}, Qt::ControlModifier); type("new"); }, "new"},
+        {"every script typed key by key: emoji, ZWNJ, ZWJ, direction marks, private use, clusters",
+         [&] { typeEach(kScripts); }, kScripts},
+        {"every script pasted", [&] { paste(kScripts); }, kScripts},
         {"undo of the typing empties it", [&] { type("abc"); keys({Qt::Key_Z}, Qt::ControlModifier); }, ""},
         {"redo brings it back",
          [&] { type("abc"); keys({Qt::Key_Z}, Qt::ControlModifier); keys({Qt::Key_Z}, Qt::ControlModifier | Qt::ShiftModifier); },
