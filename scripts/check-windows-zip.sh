@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the Windows zip runs where it is unpacked: starts quovix.exe from the unpacked zip in
 # a fresh Wine prefix, on a display of its own (Xvfb), with no SDK on the DLL search path, so only
-# the zip's DLLs and Windows' own are there to load. Passes when the window has painted.
+# the zip's DLLs and Windows' own are there to load, and with the build's fonts.conf, so Wine sees
+# the same fixed set of fonts on every machine. Passes when the window has painted.
 # Usage: check-windows-zip.sh BUILD_FOLDER   (after `cmake --build BUILD_FOLDER --target windows-zip`)
 set -euo pipefail
 build=$(cd "${1:?usage: check-windows-zip.sh BUILD_FOLDER}" && pwd)
@@ -20,6 +21,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/nu
 xvfb=$!
 for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$(cat "$work/display")"
+export FONTCONFIG_FILE="$build/fonts.conf"
 unset WINEPATH
 wine=wine
 [[ -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64

@@ -10,6 +10,8 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     quovix_wine_path(QUOVIX_WINE_SDK_BIN "${QUOVIX_WIN_SDK}/bin")
     set(QUOVIX_FONT_DIR /usr/share/fonts/truetype/dejavu)
     quovix_wine_path(QUOVIX_WINE_FONT_DIR "${QUOVIX_FONT_DIR}")
+    set(QUOVIX_FONTCONFIG_FILE "${CMAKE_BINARY_DIR}/fonts.conf")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${QUOVIX_FONTCONFIG_FILE} @ONLY)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE
