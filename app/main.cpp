@@ -2,6 +2,7 @@
 #include "first_paint_exit.h"
 #include "main_form.h"
 #include "safe_application.h"
+#include "window_placement.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     TMainForm window;
     MainForm = &window;
     exitAfterFirstPaintIfAsked(&window);
+    keepWindowOnScreen(window);
     window.show();
     application.exec();
     return 0;
