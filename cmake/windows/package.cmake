@@ -16,6 +16,15 @@ install(FILES
 install(FILES ${_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
 
+# What is shipped is stripped: the SDK's DLLs carry their symbols, which doubled the package
+# (libstdc++-6.dll is 23.7 MB with them, 2 MB without). Only the files installed above are touched.
+install(CODE "set(_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+    set(_shipped ${CMAKE_INSTALL_MANIFEST_FILES})
+    list(FILTER _shipped INCLUDE REGEX "\\.(dll|exe)$")
+    execute_process(COMMAND "${_strip}" --strip-unneeded ${_shipped} COMMAND_ERROR_IS_FATAL ANY)
+]])
+
 set(CPACK_PACKAGE_NAME Quovix)
 set(CPACK_PACKAGE_VENDOR "Quovix Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quovix - Simple API Testing")
