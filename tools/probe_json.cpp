@@ -2,6 +2,7 @@
 // one line per node in display order, two spaces per level, then the escaped label.
 #include "probe_commands.h"
 #include "probe_escape.h"
+#include "probe_output.h"
 #include "probe_tree.h"
 
 #include "errors.h"
@@ -41,10 +42,10 @@ int runJsonProbe(const std::vector<std::string>& args) {
     try {
         document = parseJsonDocument(*body);
     } catch (const QuovixError& error) {
-        std::printf("error: %s\n", escapeProbeField(messageWithFullStop(error.message())).c_str());
+        writeProbeOutput("error: " + escapeProbeField(messageWithFullStop(error.message())) + '\n');
         return 1;
     }
     if (!document) return 0;
     printJsonTree(*document, "");
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return 0;
 }

@@ -1,6 +1,7 @@
 // quovix-probe layout: the real main window, built offscreen, one line per control.
 #include "probe_commands.h"
 #include "probe_escape.h"
+#include "probe_output.h"
 
 #include "application_title.h"
 #include "check_list.h"
@@ -145,6 +146,6 @@ int runLayoutProbe(const std::vector<std::string>& args) {
     window.show();
     QApplication::processEvents();
     for (const QObject* control : window.controlsInCreationOrder())
-        std::printf("%s\n", lineFor(control).c_str());
+        writeProbeOutput(lineFor(control) + '\n');
     return 0;
 }

@@ -1,6 +1,7 @@
 // quovix-probe send: runs the window's Send logic and prints each effect on the views.
 #include "probe_commands.h"
 #include "probe_escape.h"
+#include "probe_output.h"
 #include "probe_tree.h"
 
 #include "body_editor_request.h"
@@ -15,7 +16,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -27,20 +27,20 @@ public:
     void showMessageBox(const std::string& text) override { print("msgbox: ", text); }
     void appendGridRows(const std::vector<HeaderRow>& rows) override {
         for (const HeaderRow& row : rows)
-            std::cout << "grid: " << escapeProbeField(row.key) << '\t' << escapeProbeField(row.value) << '\n';
+            writeProbeOutput("grid: " + escapeProbeField(row.key) + '\t' + escapeProbeField(row.value) +
+                             '\n');
     }
     void showRawBody(const QByteArray& body, LineEndIndex) override {
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { print("raw: ", line); });
     }
     void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
-        std::cout.flush();
         if (document) printJsonTree(*document, "tree: ");
     }
 
 private:
     static void print(const char* prefix, std::string_view text) {
-        std::cout << prefix << escapeProbeField(text) << '\n';
+        writeProbeOutput(prefix + escapeProbeField(text) + '\n');
     }
 };
 
@@ -53,8 +53,10 @@ public:
           m_printProgress(printProgress) {}
 
     bool proceed(const ExchangeProgress& progress) override {
-        if (m_printProgress && m_pacer.due(progress.elapsed))
-            std::cout << "progress: " << escapeProbeField(describeProgress(progress)) << std::endl;
+        if (m_printProgress && m_pacer.due(progress.elapsed)) {
+            writeProbeOutput("progress: " + escapeProbeField(describeProgress(progress)) + '\n');
+            flushProbeOutput();
+        }
         return !m_cancelAfter || std::chrono::steady_clock::now() - m_start < *m_cancelAfter;
     }
 
@@ -148,7 +150,7 @@ int runSendProbe(const std::vector<std::string>& args) {
                  form.headers, form.headerTicks},
                 view, &observer);
     } catch (const std::exception& error) {
-        std::cout << "error: " << escapeProbeField(messageWithFullStop(error.what())) << '\n';
+        writeProbeOutput("error: " + escapeProbeField(messageWithFullStop(error.what())) + '\n');
         return 1;
     }
     return 0;

@@ -1,10 +1,10 @@
 #include "probe_tree.h"
 
 #include "probe_escape.h"
+#include "probe_output.h"
 
 #include "json_tree_walk.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -20,9 +20,9 @@ void printJsonTree(const JsonDocument& document, std::string_view prefix) {
         out += escapeProbeField(label);
         out += '\n';
         if (out.size() >= kOutputChunk) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            writeProbeOutput(out);
             out.clear();
         }
     });
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    writeProbeOutput(out);
 }

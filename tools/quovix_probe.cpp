@@ -1,16 +1,12 @@
 // quovix-probe: a headless driver of Quovix for scripts, tests and benchmarks.
 // Its output is a stable contract: extend it, never change what is there.
+#include "probe_arguments.h"
 #include "probe_commands.h"
+#include "probe_output.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 struct Command {
@@ -25,14 +21,16 @@ constexpr Command kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The same bytes on every platform: no CR is put before each LF.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-#endif
-    if (argc >= 2) {
+    prepareProbeOutput();
+    const std::vector<std::string> arguments = utf8Arguments(argc, argv);
+    if (!arguments.empty()) {
         for (const Command& command : kCommands) {
-            if (std::strcmp(argv[1], command.name) == 0)
-                return command.run(std::vector<std::string>(argv + 2, argv + argc));
+            if (arguments.front() == command.name) {
+                const int exitCode =
+                    command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+                flushProbeOutput();
+                return exitCode;
+            }
         }
     }
     std::fprintf(stderr, "usage: quovix-probe layout | send [options] URL | json FILE\n");

@@ -45,6 +45,19 @@ TEST(JsonProbe, PrintsTheTreeOrTheDialogMessage) {
     }
 }
 
+TEST(JsonProbe, ReadsFilesWhoseNamesAreNotAscii) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const ScratchDir dir;
+    for (const char8_t* name : {u8"t\u00EBst.json", u8"\u6771\u4EAC.json"}) {
+        const auto path = dir / name;
+        SCOPED_TRACE(utf8Path(path));
+        writeFileBytes(path, "[1]");
+        const ProbeRun run = runProbe({"json", utf8Path(path)});
+        EXPECT_EQ(run.out, "[1]\n  0\n    1\n");
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
 TEST(JsonProbe, AnUnreadableFileIsAUsageFailure) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     const ScratchDir dir;

@@ -113,6 +113,33 @@ TEST(SendProbe, CancelAfterEndsTheSendInEveryPhase) {
     }
 }
 
+TEST(SendProbe, TakesItsArgumentsAndFileNamesAsUtf8) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const std::string typed = "\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x9C\x93 \xC3\xA9"; // "東京 ✓ é"
+    {
+        ScriptedServer server("HTTP/1.1 204 No Content\r\n\r\n");
+        EXPECT_EQ(runProbe({"send", "--method", "POST", "--body", typed, server.url()}).exitCode, 0);
+        const std::string request = server.received();
+        EXPECT_EQ(request.substr(request.size() - typed.size()), typed);
+    }
+    ScratchDir dir;
+    const auto file = dir / u8"t\u00EBst \u6771\u4EAC.txt";
+    std::ofstream(file, std::ios::binary) << typed;
+    ScriptedServer server("HTTP/1.1 204 No Content\r\n\r\n");
+    EXPECT_EQ(runProbe({"send", "--method", "POST", "--body-file", utf8Path(file), server.url()}).exitCode,
+              0);
+    const std::string request = server.received();
+    EXPECT_EQ(request.substr(request.size() - typed.size()), typed);
+}
+
+// Windows has no SIGPIPE: without a check of every write the probe went on sending for as long as the
+// answer lasted.
+TEST(SendProbe, EndsAtOnceWithExitCode2WhenItsReaderGoesAway) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    StalledExchange stalled(ExchangePhase::ReadingBody); // an answer that never ends
+    EXPECT_EQ(runProbeIntoVanishingReader({"send", "--progress", stalled.url()}), 2);
+}
+
 TEST(SendProbe, ProgressPrintsTheWindowsProgressTextAmongTheEffects) {
     if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
     StalledExchange stalled(ExchangePhase::ReadingBody);
