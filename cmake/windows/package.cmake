@@ -1,6 +1,6 @@
 # What a Windows user downloads: quovix.exe with every DLL it needs beside it, as a zip
 # (target windows-zip) and as an NSIS installer with a Start-menu entry and an uninstaller
-# (target windows-installer, which needs makensis).
+# (target windows-installer, which needs makensis; it installs for the current user alone).
 get_filename_component(_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 set(_sdk_bin "${_qt_prefix}/bin")
 
@@ -15,7 +15,6 @@ install(FILES
 # Qt looks for its plugins beside the program too.
 install(FILES ${_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
-
 # What is shipped is stripped: the SDK's DLLs carry their symbols, which doubled the package
 # (libstdc++-6.dll is 23.7 MB with them, 2 MB without). Only the files installed above are touched.
 install(CODE "set(_strip \"${CMAKE_STRIP}\")")
@@ -30,16 +29,18 @@ set(CPACK_PACKAGE_VENDOR "Quovix Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quovix - Simple API Testing")
 set(CPACK_PACKAGE_FILE_NAME quovix-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quovix)
-set(CPACK_PACKAGE_EXECUTABLES quovix Quovix) # the Start-menu entry
+# One uninstall entry, kept across versions.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quovix)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_NSIS_DISPLAY_NAME Quovix)
 set(CPACK_NSIS_PACKAGE_NAME Quovix)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME quovix.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-# A 64-bit installer for a 64-bit program: it installs into "Program Files", not "(x86)".
+# Our own installer script (nsis/NSIS.template.in): an install for the current user, without
+# administrator rights.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
+# A 64-bit installer for a 64-bit program.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)
 
