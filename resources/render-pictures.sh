@@ -1,15 +1,12 @@
 #!/bin/sh
-# Renders every SVG under resources/ into the PNG beside it, at the size the SVG declares.
-# The PNGs are committed and used by the build as they are; run this after editing an SVG.
-# Needs rsvg-convert (Debian package librsvg2-bin); a developer tool, not a build dependency.
+# Renders every SVG under resources/ into the PNG beside it, at the size the SVG declares, and the
+# application icon into the Windows icon. The PNGs and the .ico are committed and used by the build as
+# they are; run this after editing an SVG. A developer tool, not a build dependency: it installs what
+# it needs (scripts/packages-pictures.txt: rsvg-convert, icotool).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "rsvg-convert not found: install the Debian package librsvg2-bin" >&2
-    exit 1
-fi
+"$here/../scripts/install-packages.sh" "$here/../scripts/packages-pictures.txt"
 
 find "$here" -name '*.svg' | sort | while read -r svg; do
     png=${svg%.svg}.png
@@ -18,6 +15,15 @@ find "$here" -name '*.svg' | sort | while read -r svg; do
     echo "rendered ${png#"$here"/}"
 done
 
-# The Windows icon is made from the application icon's PNG.
-python3 "$here/windows/make_ico.py" "$here/icon/quovix.png" "$here/windows/quovix.ico"
+# The Windows icon holds every size Windows shows (title bar and task bar at each scale, Explorer,
+# large icons), each drawn from the SVG rather than scaled from one bitmap. The 256 one goes in as
+# PNG (-r), as Windows expects of so large an image; the others as bitmaps, which every reader takes.
+sizes=$(mktemp -d)
+trap 'rm -rf "$sizes"' EXIT
+for size in 16 20 24 32 40 48 64; do
+    rsvg-convert --format=png --width=$size --height=$size --output="$sizes/$size.png" "$here/icon/quovix.svg"
+    set -- "$@" "$sizes/$size.png"
+done
+rsvg-convert --format=png --width=256 --height=256 --output="$sizes/256.png" "$here/icon/quovix.svg"
+icotool --create --output="$here/windows/quovix.ico" "$@" --raw="$sizes/256.png"
 echo "wrote windows/quovix.ico"

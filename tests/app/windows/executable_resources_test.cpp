@@ -26,6 +26,21 @@ std::string versionString(const char* file, const char* name) {
     return value;
 }
 
+// The widths of the images in the icon group: an icon directory whose entries are 14 bytes, the width
+// first (0 for 256).
+std::vector<int> iconSizesOf(HMODULE module) {
+    const HRSRC found = ::FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    if (found == nullptr) return {};
+    const auto* group = static_cast<const unsigned char*>(::LockResource(::LoadResource(module, found)));
+    const int count = group[4] | group[5] << 8;
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        const int width = group[6 + 14 * i];
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    return sizes;
+}
+
 WORD subsystemOf(const char* file) {
     std::ifstream in(file, std::ios::binary);
     IMAGE_DOS_HEADER dos{};
@@ -43,7 +58,8 @@ TEST(WindowsExecutable, IsAWindowProgramWithIconVersionAndManifest) {
     const HMODULE module =
         ::LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
-    EXPECT_NE(::FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr); // RT_GROUP_ICON
+    // Each size Windows shows, drawn for that size.
+    EXPECT_EQ(iconSizesOf(module), (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
     const std::string manifest = manifestOf(module);
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
