@@ -296,7 +296,7 @@ qint64 RawTextView::visualRowEnd(qint64 rowStart) const {
     // character instead.
     const qint64 end = m_layout.rowEnd(rowStart);
     const qint64 lineEnd = m_document.lineEnd(m_document.lineOf(rowStart));
-    return end < lineEnd ? std::max(rowStart, m_document.previousPosition(end)) : end;
+    return end < lineEnd ? std::max(rowStart, m_stops.previousCluster(end)) : end;
 }
 
 qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {

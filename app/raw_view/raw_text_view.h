@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caret_stops.h"
 #include "raw_text_document.h"
 #include "row_layout.h"
 
@@ -119,8 +120,6 @@ private:
     QRect caretRect() const;
     qint64 positionInRow(qint64 rowStart, qreal x) const;
     qint64 visualRowEnd(qint64 rowStart) const;
-    qint64 wordStart(qint64 pos) const;
-    qint64 wordEnd(qint64 pos) const;
     qint64 movedByUtf16Units(qint64 pos, int units) const;
     void moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX = false);
     bool handleMoveKey(QKeyEvent* event);
@@ -132,6 +131,7 @@ private:
     void notifyAccessibility(bool textChanged);
 
     RawTextDocument m_document;
+    CaretStops m_stops{m_document};
     bool m_keepsFinalLineEnd = false;
     RowLayout m_layout{m_document};
     qint64 m_caret = 0;

@@ -1,8 +1,6 @@
 // The raw view's editing: keys, mouse, clipboard, context menu and input methods.
 #include "raw_text_view.h"
 
-#include "raw_view_limits.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,8 +10,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-
-using rawViewLimits::kContextWindowBytes;
 
 namespace {
 
@@ -62,42 +58,6 @@ constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,  QKeyS
 
 } // namespace
 
-// Words ------------------------------------------------------------------------------------------------
-
-namespace {
-
-bool isWordCharacter(const QByteArray& utf8) {
-    const QString text = QString::fromUtf8(utf8);
-    if (text.isEmpty()) return false;
-    const char32_t c = text.at(0).isHighSurrogate() && text.size() > 1
-                           ? QChar::surrogateToUcs4(text.at(0), text.at(1))
-                           : text.at(0).unicode();
-    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_';
-}
-
-} // namespace
-
-// Word moves and word selection look at most kContextWindowBytes away and never leave the line.
-qint64 RawTextView::wordStart(qint64 pos) const {
-    const qint64 limit = std::max(m_document.lineStart(m_document.lineOf(pos)), pos - kContextWindowBytes);
-    while (pos > limit) {
-        const qint64 previous = m_document.previousPosition(pos);
-        if (!isWordCharacter(m_document.bytes(previous, pos))) break;
-        pos = previous;
-    }
-    return pos;
-}
-
-qint64 RawTextView::wordEnd(qint64 pos) const {
-    const qint64 limit = std::min(m_document.lineEnd(m_document.lineOf(pos)), pos + kContextWindowBytes);
-    while (pos < limit) {
-        const qint64 next = m_document.nextPosition(pos);
-        if (!isWordCharacter(m_document.bytes(pos, next))) break;
-        pos = next;
-    }
-    return pos;
-}
-
 // Editing ----------------------------------------------------------------------------------------------
 
 void RawTextView::afterChange(qint64 caret) {
@@ -129,8 +89,9 @@ void RawTextView::insertText(const QString& text) {
 void RawTextView::deleteCharacter(bool forward) {
     if (!hasSelection()) {
         m_document.closeTyping();
-        const qint64 other =
-            forward ? m_document.nextPosition(m_caret) : m_document.previousPosition(m_caret);
+        // As in Qt's editors, Delete takes the whole cluster after the caret, while Backspace takes one
+        // character, so a mistyped accent or vowel sign can be taken back alone.
+        const qint64 other = forward ? m_stops.nextCluster(m_caret) : m_document.previousPosition(m_caret);
         if (other == m_caret) return;
         m_anchor = other;
     }
@@ -221,24 +182,18 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
     const int page = std::max(1, visibleRows() - 1);
     switch (event->key()) {
     case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // Arrows move logically, as in Qt's editors: in a right-to-left line Left goes forward.
+        const bool rightToLeft = m_stops.lineDirection(m_document.lineOf(m_caret)) == Qt::RightToLeft;
+        const bool forward = (event->key() == Qt::Key_Right) != rightToLeft;
         if (!shift && hasSelection() && !control)
-            moveCaret(selectionStart(), false);
+            moveCaret(forward ? selectionEnd() : selectionStart(), false);
+        else if (control)
+            moveCaret(forward ? m_stops.nextWord(m_caret) : m_stops.previousWord(m_caret), shift);
         else
-            moveCaret(control ? wordStart(m_document.previousPosition(m_caret))
-                              : m_document.previousPosition(m_caret),
-                      shift);
+            moveCaret(forward ? m_stops.nextCluster(m_caret) : m_stops.previousCluster(m_caret), shift);
         return true;
-    case Qt::Key_Right:
-        if (!shift && hasSelection() && !control) {
-            moveCaret(selectionEnd(), false);
-        } else if (control) {
-            qint64 pos = wordEnd(m_caret);
-            if (pos == m_caret) pos = m_document.nextPosition(m_caret);
-            moveCaret(pos, shift);
-        } else {
-            moveCaret(m_document.nextPosition(m_caret), shift);
-        }
-        return true;
+    }
     case Qt::Key_Up: verticalMove(-1); return true;
     case Qt::Key_Down: verticalMove(1); return true;
     case Qt::Key_PageUp:
@@ -295,10 +250,7 @@ void RawTextView::mouseMoveEvent(QMouseEvent* event) {
 
 void RawTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const qint64 pos = positionAt(event->position().toPoint());
-    qint64 start = wordStart(pos);
-    qint64 end = wordEnd(pos);
-    if (start == end) end = m_document.nextPosition(pos);
+    const auto [start, end] = m_stops.wordAt(positionAt(event->position().toPoint()));
     m_anchor = start;
     moveCaret(end, true);
 }

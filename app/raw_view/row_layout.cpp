@@ -28,15 +28,6 @@ Character characterAt(const QByteArray& bytes, qint64 index) {
 
 } // namespace
 
-qint64 RowText::positionOfIndex(int index) const {
-    return start + offsets[std::size_t(std::clamp<int>(index, 0, int(offsets.size()) - 1))];
-}
-
-int RowText::indexOfPosition(qint64 pos) const {
-    const auto found = std::lower_bound(offsets.begin(), offsets.end(), pos - start);
-    return int(std::min<std::ptrdiff_t>(found - offsets.begin(), std::ptrdiff_t(offsets.size()) - 1));
-}
-
 qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const {
     qint64 boundary = lineStart + index * kWrapSegmentBytes;
     if (index == 0 || boundary >= lineEnd) return std::min(boundary, lineEnd);
@@ -115,25 +106,6 @@ qint64 RowLayout::previousRowStart(qint64 rowStart) const {
     const qint64 line = m_document.lineOf(rowStart);
     if (rowStart > m_document.lineStart(line)) return rowStartAt(rowStart - 1);
     return line == 0 ? -1 : rowStartAt(m_document.lineEnd(line - 1));
-}
-
-RowText decodeText(const QByteArray& bytes, qint64 start) {
-    RowText row;
-    row.start = start;
-    row.end = start + bytes.size();
-    row.text.reserve(bytes.size());
-    row.offsets.reserve(std::size_t(bytes.size()) + 1);
-    for (qint64 i = 0; i < bytes.size();) {
-        const Character character = characterAt(bytes, i);
-        const char32_t shown = shownCodePoint(character.codePoint);
-        const QString units = QString::fromUcs4(&shown, 1);
-        for (int unit = 0; unit < units.size(); ++unit)
-            row.offsets.push_back(i);
-        row.text.append(units);
-        i += character.length;
-    }
-    row.offsets.push_back(bytes.size());
-    return row;
 }
 
 RowText RowLayout::rowText(qint64 rowStart) const {

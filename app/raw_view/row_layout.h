@@ -1,28 +1,13 @@
 #pragma once
 
 #include "advance_cache.h"
+#include "row_text.h"
 
 #include <QString>
 
 #include <vector>
 
 class RawTextDocument;
-
-// The characters of one row, ready for QTextLayout, with the byte offset of each UTF-16 unit.
-struct RowText {
-    qint64 start = 0;
-    qint64 end = 0;
-    QString text;
-    // offsets[i]: bytes from `start` to the character that UTF-16 unit i belongs to; one more entry for
-    // the end of the row.
-    std::vector<qint64> offsets;
-
-    qint64 positionOfIndex(int index) const;
-    int indexOfPosition(qint64 pos) const;
-};
-
-// Decodes `bytes`, which start at text offset `start`, for display.
-RowText decodeText(const QByteArray& bytes, qint64 start);
 
 // Word wrap, done only where asked. A row is known by the offset it starts at; every question walks
 // forward from the start of a wrap segment (see kWrapSegmentBytes), so no answer costs more than one

@@ -4,12 +4,15 @@
 // The fonts are named: Noto Sans with Debian's Noto fonts behind it (fonts-noto-core, fonts-noto-cjk from
 // the test package list). Where a font is missing (the Windows build's tests see a fixed set) both sides
 // fall back alike, so the comparisons hold on any font set.
+#include "caret_stops.h"
 #include "raw_text_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,35 @@ QFont testFont() {
     return QFont(QStringLiteral("Noto Sans"), 10);
 }
 
+struct ScriptText {
+    const char* name;
+    QString text;
+};
+
+// Each on one line unless it says otherwise.
+const std::vector<ScriptText>& scriptTexts() {
+    static const std::vector<ScriptText> texts = {
+        {"Latin with punctuation", QStringLiteral("The quick, brown fox-jumps; over 12.5 dogs.")},
+        {"Arabic", QStringLiteral("مرحبا بالعالم، "
+                                  "كيف حالك؟")},
+        {"Hebrew then Latin", QStringLiteral("שלום עולם abc")},
+        {"Latin, digits and Arabic", QStringLiteral("Order 123 للعميل أحمد in 2024")},
+        {"Persian with a ZWNJ", QStringLiteral("می‌خواهم x‏y")},
+        {"Devanagari", QStringLiteral("क्षि नमस्ते "
+                                      "हिन्दी")},
+        {"Thai", QStringLiteral("น้ำภาษาไทยง่าย")},
+        {"combining marks", QStringLiteral("é ạ̈ Z̵̶x")},
+        {"ZWJ emoji and a skin tone", QStringLiteral("A👩‍👩‍👧‍👦B "
+                                                     "🏳️‍🌈 👍🏽")},
+        {"flags", QStringLiteral("🇩🇪🇫🇷🇯🇵 x")},
+        {"CJK", QStringLiteral("中文字符，日本語のテキスト。"
+                               "한국어")},
+        {"tabs", QStringLiteral("a\tbb\t\tc d")},
+        {"two lines, the second right to left", QStringLiteral("ab cd\nשלום א")},
+    };
+    return texts;
+}
+
 // A stock editor and the raw view side by side, same font, same size.
 struct SideBySide {
     QPlainTextEdit stock;
@@ -31,6 +63,7 @@ struct SideBySide {
         for (QWidget* widget : {static_cast<QWidget*>(&stock), static_cast<QWidget*>(&ours)}) {
             widget->setFont(testFont());
             widget->resize(510, 186);
+            widget->show();
         }
         stock.setTabChangesFocus(true);
     }
@@ -50,7 +83,118 @@ struct SideBySide {
         return stock.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
     }
     QString ourText() const { return QString::fromUtf8(ours.text()); }
+
+    // Carets as UTF-16 indexes; the texts here have only LF line ends, one byte and one index each.
+    int stockCaret() const { return stock.textCursor().position(); }
+    int ourCaret() const {
+        return int(QString::fromUtf8(ours.document().bytes(0, ours.caretPosition())).size());
+    }
+    void setCarets(int index) {
+        QTextCursor cursor = stock.textCursor();
+        cursor.setPosition(index);
+        stock.setTextCursor(cursor);
+        ours.setCaretPosition(ourPosition(index));
+    }
+    qint64 ourPosition(int index) const { return stock.toPlainText().left(index).toUtf8().size(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&stock, key, modifiers);
+        QTest::keyClick(&ours, key, modifiers);
+    }
 };
+
+// The stock editor's caret stops, start to end.
+std::vector<int> caretStops(QTextDocument& document) {
+    std::vector<int> stops = {0};
+    QTextCursor walker(&document);
+    while (walker.movePosition(QTextCursor::NextCharacter))
+        stops.push_back(walker.position());
+    return stops;
+}
+
+// The caret after each of `presses` presses of `key`, starting at one end of the text.
+struct Walk {
+    const char* name;
+    bool fromEnd;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+const Walk kWalks[] = {
+    {"Right from the start", false, Qt::Key_Right, {}},
+    {"Left from the start", false, Qt::Key_Left, {}},
+    {"Right from the end", true, Qt::Key_Right, {}},
+    {"Left from the end", true, Qt::Key_Left, {}},
+    {"Ctrl+Right from the start", false, Qt::Key_Right, Qt::ControlModifier},
+    {"Ctrl+Left from the start", false, Qt::Key_Left, Qt::ControlModifier},
+    {"Ctrl+Right from the end", true, Qt::Key_Right, Qt::ControlModifier},
+    {"Ctrl+Left from the end", true, Qt::Key_Left, Qt::ControlModifier},
+};
+
+TEST(RawViewBesideStockEditor, StopsTheCaretWhereTheStockEditorDoes) {
+    SideBySide both;
+    for (const ScriptText& text : scriptTexts()) {
+        both.setText(text.text);
+        for (const Walk& walk : kWalks) {
+            SCOPED_TRACE(testing::Message() << text.name << ", " << walk.name);
+            both.setCarets(walk.fromEnd ? int(text.text.size()) : 0);
+            std::vector<int> stock;
+            std::vector<int> ours;
+            for (qsizetype i = 0; i <= text.text.size(); ++i) {
+                both.press(walk.key, walk.modifiers);
+                stock.push_back(both.stockCaret());
+                ours.push_back(both.ourCaret());
+            }
+            EXPECT_EQ(ours, stock);
+        }
+    }
+}
+
+// At every caret stop: what Delete and Backspace leave and what Shift+Right and Shift+Left select.
+TEST(RawViewBesideStockEditor, DeletesAndSelectsWholeClustersAsTheStockEditorDoes) {
+    SideBySide both;
+    for (const ScriptText& text : scriptTexts()) {
+        both.setText(text.text);
+        for (const int stop : caretStops(*both.stock.document())) {
+            for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+                SCOPED_TRACE(testing::Message()
+                             << text.name << ", " << QTest::toString(key) << " at " << stop);
+                both.setText(text.text);
+                both.setCarets(stop);
+                both.press(key);
+                EXPECT_EQ(both.ourText(), both.stockText());
+                EXPECT_EQ(both.ourCaret(), both.stockCaret());
+            }
+            for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+                SCOPED_TRACE(testing::Message()
+                             << text.name << ", Shift+" << QTest::toString(key) << " at " << stop);
+                both.setText(text.text);
+                both.setCarets(stop);
+                both.press(key, Qt::ShiftModifier);
+                EXPECT_EQ(QString::fromUtf8(both.ours.selectedText()),
+                          both.stock.textCursor().selectedText().replace(QChar::ParagraphSeparator, "\r\n"));
+            }
+        }
+    }
+}
+
+// A double click selects the word Qt's editors select (QTextCursor::WordUnderCursor) at every caret stop
+// (a click always gives one).
+TEST(RawViewBesideStockEditor, FindsTheWordUnderTheCaretAsTheStockEditorDoes) {
+    for (const ScriptText& text : scriptTexts()) {
+        QTextDocument stock(text.text);
+        RawTextDocument document;
+        document.setBody(text.text.toUtf8());
+        const CaretStops stops(document);
+        for (const int index : caretStops(stock)) {
+            SCOPED_TRACE(testing::Message() << text.name << " at " << index);
+            QTextCursor cursor(&stock);
+            cursor.setPosition(index);
+            cursor.select(QTextCursor::WordUnderCursor);
+            const auto [start, end] = stops.wordAt(text.text.left(index).toUtf8().size());
+            EXPECT_EQ(QString::fromUtf8(document.bytes(start, end)), cursor.selectedText());
+        }
+    }
+}
 
 struct TypedKey {
     const char* name;

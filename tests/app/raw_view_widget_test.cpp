@@ -90,7 +90,7 @@ TEST(RawTextView, EditsWithTheKeyboard) {
          {{Qt::Key_End, control}, typed('!'), {Qt::Key_Home, control}},
          "one\r\ntwo!",
          0},
-        {"Ctrl+Right moves past a word", "hello world", {{Qt::Key_Right, control}}, "hello world", 5},
+        {"Ctrl+Right moves to the next word", "hello world", {{Qt::Key_Right, control}}, "hello world", 6},
         {"Ctrl+Left moves to the word start",
          "hello world",
          {{Qt::Key_End}, {Qt::Key_Left, control}},
