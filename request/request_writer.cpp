@@ -1,7 +1,9 @@
 #include "request_writer.h"
 
 #include "ascii_text.h"
+#include "errors.h"
 #include "header_line.h"
+#include "message_format.h"
 #include "url.h"
 
 #include <QByteArray>
@@ -10,8 +12,35 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kConnectionClose = "Connection: close";
+constexpr std::string_view kLineBreaking{"\r\n\0", 3};
+constexpr std::string_view kInvalidRequestLine =
+    "Invalid request line: a CR, LF or NUL character in the method or URL";
+constexpr std::string_view kInvalidHeaderLine =
+    "Invalid header line \"%s\": a CR, LF or NUL character in its name or value";
 
+// The header's name for a message, its CR, LF and NUL shown as their control pictures (U+2400 plus
+// the byte, three bytes in UTF-8), so the message stays one line.
+std::string shownHeaderName(std::string_view line) {
+    std::string name;
+    for (const char c : line.substr(0, line.find(':'))) {
+        if (kLineBreaking.find(c) == std::string_view::npos) {
+            name += c;
+        } else {
+            name += "\xE2\x90";
+            name += char(0x80 + c);
+        }
+    }
+    return name;
+}
+
+// A CR or LF inside a line would end the head early or add lines nobody wrote, and a NUL cuts the
+// line short for many servers; such a request is refused before anything is sent. The request line
+// comes first, so an empty head means the line is the request line.
 void appendLine(std::string& head, std::string_view line) {
+    if (line.find_first_of(kLineBreaking) != std::string_view::npos) {
+        if (head.empty()) throw QuovixError(ErrorKind::EHTTPClient, std::string(kInvalidRequestLine));
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidHeaderLine, {shownHeaderName(line)}));
+    }
     head += line;
     head += kLineEnd;
 }
@@ -29,8 +58,8 @@ bool methodSendsBody(std::string_view method) {
 
 std::string buildRequestHead(std::string_view method, const Url& url,
                              const std::vector<std::string>& headerLines, std::size_t bodySize) {
-    std::string head = ascii::upper(method) + " " + url.requestTarget + " HTTP/1.1";
-    head += kLineEnd;
+    std::string head;
+    appendLine(head, ascii::upper(method) + " " + url.requestTarget + " HTTP/1.1");
     if (url.hasUserName) appendLine(head, basicCredentials(url));
     appendLine(head, "Host: " + url.hostLineValue());
 

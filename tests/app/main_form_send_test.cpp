@@ -96,3 +96,12 @@ TEST_F(SendButton, EveryHeaderLineHasARowOfItsOwn) {
     QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
     EXPECT_EQ(gridRows(*form.HeaderResValueEditor), (QStringList{"|", "X-A| 1", "|", "Content-Length| 0"}));
 }
+
+// The fields hold no line break, but a NUL can come with pasted text; port 1 would refuse a connection.
+TEST_F(SendButton, ARequestLineHoldingANulIsRefusedBeforeAnyConnection) {
+    form.RequestURLEdit->setText(QString("http://127.0.0.1:1/a") + QChar(0) + "b");
+    QTest::mouseClick(form.SendRequestBtn, Qt::LeftButton);
+    EXPECT_EQ(form.statusText(),
+              "Request Unsuccessful Error : EHTTPClient: Invalid request line: a CR, LF or "
+              "NUL character in the method or URL");
+}

@@ -151,3 +151,27 @@ TEST(SendProbe, ProgressPrintsTheWindowsProgressTextAmongTheEffects) {
     EXPECT_NE(line.find(" \xC2\xB7 0:00 \xC2\xB7 Escape cancels"), std::string::npos) << line;
     EXPECT_LT(first, run.out.find("\ngrid: ")) << "progress comes while the Send runs, before its effects";
 }
+
+// Scripts can pass what the window's fields never hold; such a request is refused before any
+// connection (port 1 would refuse one).
+TEST(SendProbe, RefusesALineBreakInTheRequestLineOrAHeaderLine) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    const std::string refused = "status: Request Unsuccessful Error : EHTTPClient: Invalid ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"send", "http://127.0.0.1:1/pasted\n"},
+         "status: Sending GET Request to http://127.0.0.1:1/pasted\\x0A ...\n" + refused +
+             "request line: a CR, LF or NUL character in the method or URL\n"},
+        {{"send", "--method", "POST", "--header", "Authorization", "Bearer abc\r\n", "--body", "payload",
+          "http://127.0.0.1:1/"},
+         "status: Sending POST Request to http://127.0.0.1:1/ ...\n" + refused +
+             "header line \"Authorization\": a CR, LF or NUL character in its name or value\n"},
+    };
+    for (const auto& c : cases) {
+        const ProbeRun run = runProbe(c.arguments);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}

@@ -1,3 +1,4 @@
+#include "errors.h"
 #include "request_headers.h"
 #include "request_writer.h"
 #include "url.h"
@@ -98,6 +99,59 @@ TEST(RequestWriter, WritesTheHeadExactly) {
 TEST(RequestWriter, LeavesOutLinesWithoutColon) {
     EXPECT_EQ(buildRequestHead("POST", parseUrl("http://h/"), {"NoColon", "A: 1"}, 0),
               "POST / HTTP/1.1\r\nHost: h\r\nA: 1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+}
+
+// A line break inside a line would end the head early or add lines nobody wrote; only the lines that
+// go out are looked at, so a line the writer leaves out or replaces may hold one.
+TEST(RequestWriter, RefusesALineThatWouldHoldCrLfOrNul) {
+    const std::string requestLine =
+        "EHTTPClient: Invalid request line: a CR, LF or NUL character in the method or URL";
+    const auto headerLine = [](const std::string& name) {
+        return "EHTTPClient: Invalid header line \"" + name +
+               "\": a CR, LF or NUL character in its name or value";
+    };
+    const struct {
+        const char* name;
+        std::string method;
+        std::string url;
+        std::vector<Header> added;
+        std::string refusal; // empty: the head goes out
+    } cases[] = {
+        // clang-format off
+        {"LF after the path", "GET", "http://h/pasted\n", {}, requestLine},
+        {"CR LF after the path", "GET", "http://h/pasted\r\n", {}, requestLine},
+        {"lone CR inside the path", "GET", "http://h/a\rb", {}, requestLine},
+        {"NUL in the path", "GET", std::string("http://h/a\0b", 11), {}, requestLine},
+        {"LF in the query", "GET", "http://h/?a=1\n&", {}, requestLine},
+        {"LF in the method", "GE\nT", "http://h/", {}, requestLine},
+        {"LF in the host reaches the Host line", "GET", "http://h\n/x", {}, headerLine("Host")},
+        {"LF after an added value", "POST", "http://h/", {{"Authorization", "Bearer abc\n"}},
+         headerLine("Authorization")},
+        {"CR LF and more after an added value", "POST", "http://h/", {{"X", "1\r\nEvil: 2"}}, headerLine("X")},
+        {"NUL in an added value", "POST", "http://h/", {{"X", std::string("a\0b", 3)}}, headerLine("X")},
+        {"CR in an added name is shown as its picture", "POST", "http://h/", {{"X\rY", "1"}},
+         headerLine("X\xE2\x90\x8DY")},
+        {"the second of two lines", "POST", "http://h/", {{"A", "1"}, {"B", "2\n"}}, headerLine("B")},
+        {"GET sends no added line", "GET", "http://h/", {{"X", "1\n"}}, ""},
+        {"a fragment is never sent", "GET", "http://h/a#x\ny", {}, ""},
+        {"credentials go out in Base64", "GET", "http://u\n:p\r@h/", {}, ""},
+        {"an added Authorization the credentials replace", "POST", "http://u:p@h/", {{"Authorization", "a\n"}}, ""},
+        {"an added Connection that Connection: close replaces", "POST", "http://h/", {{"Connection", "a\n"}}, ""},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        for (const auto& [name, value] : c.added)
+            addHeaderLine(lines, name, value);
+        std::string refusal;
+        try {
+            buildRequestHead(c.method, parseUrl(c.url), lines, 0);
+        } catch (const QuovixError& error) {
+            refusal = error.kindAndMessage();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
 }
 
 } // namespace
