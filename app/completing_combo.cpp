@@ -1,6 +1,6 @@
 #include "completing_combo.h"
 
-#include "unlimited_line_edit.h"
+#include "single_line_field.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ CompletingCombo::CompletingCombo(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr); // after setEditable, which makes a completer of its own
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleEntries);
-    removeLengthLimit(lineEdit());
+    makeSingleLineField(lineEdit());
     // Typing reaches the combo, which hands it on to its line edit without filters; events sent to
     // the line edit itself pass its filter.
     installEventFilter(this);

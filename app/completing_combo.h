@@ -10,7 +10,7 @@ class QKeyEvent;
 // completion takes the entry's letter case and selects the completed tail, so typing on replaces it.
 // Releasing Return selects the whole text. Keys that belong to shortcuts (pressed or released with
 // Ctrl, Alt or Meta held) and the releases the window system repeats while a key is held leave the
-// text alone. The line edit takes as many characters as Qt allows. Qt's own completer is switched off.
+// text alone. Its line edit is a single-line field (single_line_field.h). Qt's own completer is switched off.
 class CompletingCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 #include "picture_control.h"
 #include "picture_paths.h"
 #include "raw_text_view.h"
-#include "unlimited_line_edit.h"
+#include "single_line_field.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -186,6 +186,6 @@ void TMainForm::createControls() {
     m_controls.push_back(OpenDialog1);
 
     for (QLineEdit* edit : {RequestURLEdit, QueryKeyEdit, QueryValueEdit, HeaderValueEdit})
-        removeLengthLimit(edit);
+        makeSingleLineField(edit);
     RequestURLEdit->setFocus();
 }
