@@ -5,9 +5,9 @@
 #include "json_tree_control.h"
 #include "line_edit_accessible.h"
 #include "picture_control.h"
+#include "status_line.h"
 
 #include <QPushButton>
-#include <QStatusBar>
 
 TMainForm* MainForm = nullptr;
 

@@ -24,9 +24,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QTabWidget;
 class RawTextView;
+class StatusLine;
 class WindowSendObserver;
 
 // The one main window of Quovix: a fixed 565 x 705 client area with every control at a fixed place.
@@ -65,7 +65,7 @@ public:
     QTabWidget* RequestPageControl;
     QTabWidget* ResponsePageControl;
     FileDialog* SaveDialog1;
-    QStatusBar* StatusBar;
+    StatusLine* StatusBar;
     QWidget* QueryTab;
     QWidget* HeaderTab;
     QWidget* RawResponseTab;

@@ -12,13 +12,13 @@
 #include "picture_paths.h"
 #include "raw_text_view.h"
 #include "single_line_field.h"
+#include "status_line.h"
 
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -114,8 +114,7 @@ void TMainForm::createControls() {
     SendRequestBtn = create<QPushButton>("SendRequestBtn", this);
     SendRequestBtn->setText("Send");
 
-    StatusBar = create<QStatusBar>("StatusBar", this);
-    StatusBar->setSizeGripEnabled(false);
+    StatusBar = create<StatusLine>("StatusBar", this);
 
     RequestPageControl = create<QTabWidget>("RequestPageControl", this);
     QueryTab = createPage(RequestPageControl, "QueryTab", "Query Parameters");

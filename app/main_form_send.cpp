@@ -9,6 +9,7 @@
 #include "raw_text_view.h"
 #include "send_action.h"
 #include "send_view.h"
+#include "status_line.h"
 #include "window_send_observer.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "window_send_observer.h"
 
+#include "status_line.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QStatusBar>
 
 #include <chrono>
 
@@ -41,14 +41,14 @@ bool isUserInput(QEvent::Type type) {
 }
 } // namespace
 
-WindowSendObserver::WindowSendObserver(QStatusBar& statusBar) : m_statusBar(statusBar) {}
+WindowSendObserver::WindowSendObserver(StatusLine& statusLine) : m_statusLine(statusLine) {}
 
 WindowSendObserver::~WindowSendObserver() {
     if (!m_begun) return;
     QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
     QApplication::restoreOverrideCursor();
-    delete m_progressLabel;
+    m_statusLine.hideProgress();
 }
 
 void WindowSendObserver::begin() {
@@ -60,7 +60,8 @@ void WindowSendObserver::begin() {
 
 bool WindowSendObserver::proceed(const ExchangeProgress& progress) {
     if (!m_begun) begin();
-    if (m_pacer.due(progress.elapsed)) showProgress(progress);
+    if (m_pacer.due(progress.elapsed))
+        m_statusLine.showProgress(QString::fromStdString(describeProgress(progress)));
     if (m_sinceEvents.hasExpired(kEventsInterval.count())) {
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
@@ -73,15 +74,4 @@ bool WindowSendObserver::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         cancel();
     return true;
-}
-
-void WindowSendObserver::showProgress(const ExchangeProgress& progress) {
-    if (!m_progressLabel) {
-        m_progressLabel = new QLabel(&m_statusBar);
-        m_progressLabel->setObjectName(QStringLiteral("SendProgressLabel"));
-        m_progressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_statusBar.addPermanentWidget(m_progressLabel);
-    }
-    m_progressLabel->setText(QString::fromStdString(describeProgress(progress)));
-    m_progressLabel->show();
 }

@@ -5,19 +5,18 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-class QLabel;
-class QStatusBar;
+class StatusLine;
 
 // The window's side of a running exchange, which runs on the window's own thread. From the
 // exchange's first report until this object ends, every user input event (keys, mouse, wheel, touch,
 // input methods, drops) is dropped, so nothing typed or clicked during the Send acts afterwards;
 // Escape cancels the Send instead. Between reports the window's other events run a few dozen times a
-// second, so it keeps painting; the pointer shows a busy cursor over it, and from half a second on a
-// label at the right of the status line shows the progress without covering the status message.
+// second, so it keeps painting; the pointer shows a busy cursor over it, and from half a second on the
+// status line shows the progress beside its message.
 class WindowSendObserver : public QObject, public ExchangeObserver {
     Q_OBJECT
 public:
-    explicit WindowSendObserver(QStatusBar& statusBar);
+    explicit WindowSendObserver(StatusLine& statusLine);
     // Drops the input that is still queued, then gives the window back.
     ~WindowSendObserver() override;
 
@@ -30,10 +29,8 @@ protected:
 
 private:
     void begin();
-    void showProgress(const ExchangeProgress& progress);
 
-    QStatusBar& m_statusBar;
-    QLabel* m_progressLabel = nullptr;
+    StatusLine& m_statusLine;
     bool m_begun = false;
     bool m_cancelled = false;
     ProgressPacer m_pacer;

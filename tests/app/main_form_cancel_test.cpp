@@ -120,7 +120,8 @@ TEST_F(RunningSend, ShowsProgressAndABusyCursorBesideTheStatusText) {
     const auto label = [this] { return form.StatusBar->findChild<QLabel*>("SendProgressLabel"); };
     QTimer::singleShot(250ms, &form, [&] { seen.earlyLabel = label() != nullptr; });
     QTimer::singleShot(800ms, &form, [&] {
-        if (QLabel* shown = label(); shown && shown->isVisible()) seen.label = shown->text();
+        // The whole text; the label shows as much of it as the room beside the message holds.
+        if (QLabel* shown = label(); shown && shown->isVisible()) seen.label = shown->accessibleName();
         seen.status = form.statusText();
         if (const QCursor* cursor = QApplication::overrideCursor()) seen.cursor = cursor->shape();
     });

@@ -3,6 +3,7 @@
 #include "file_dialog.h"
 #include "main_form.h"
 #include "qt_printers.h"
+#include "status_line.h"
 
 #include <QApplication>
 #include <QDesktopServices>
