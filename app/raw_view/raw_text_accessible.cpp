@@ -1,5 +1,6 @@
 #include "raw_text_accessible.h"
 
+#include "accessible_events.h"
 #include "raw_text_view.h"
 
 #include <algorithm>
@@ -12,10 +13,19 @@ QAccessibleInterface* createRawTextAccessible(const QString& className, QObject*
     return nullptr;
 }
 
+// [from, from + length) of `document`, cut to kMaxEventUnits: a screen reader speaks what was typed or
+// deleted, and reads more of a long paste or a new body by asking for it.
+constexpr int kMaxEventUnits = 1 << 16;
+
+QString changedText(const RawTextDocument& document, qint64 from, qint64 length) {
+    const qint64 to = document.boundaryAtOrBefore(from + std::min<qint64>(length, 4 * kMaxEventUnits));
+    return accessibleTextOf(document, from, to).left(kMaxEventUnits);
+}
+
 } // namespace
 
 RawTextAccessible::RawTextAccessible(RawTextView* view)
-    : QAccessibleWidget(view, QAccessible::EditableText) {}
+    : QAccessibleWidget(view, QAccessible::EditableText), m_index(view->document()) {}
 
 void RawTextAccessible::install() {
     static const bool installed = [] {
@@ -25,8 +35,61 @@ void RawTextAccessible::install() {
     Q_UNUSED(installed);
 }
 
+void RawTextAccessible::notify(RawTextView* view, Notice notice) {
+    // Asked for even without a screen reader: an interface made earlier keeps counts to mend.
+    if (auto* accessible = dynamic_cast<RawTextAccessible*>(QAccessible::queryAccessibleInterface(view)))
+        accessible->announce(notice);
+}
+
+void RawTextAccessible::announce(Notice notice) {
+    const RawTextDocument& document = view()->document();
+    if (notice == Notice::BodyReplaced) m_index.reset();
+    if (notice == Notice::TextEdited) {
+        const RawTextDocument::Change change = document.lastChange();
+        m_index.replaced(change);
+        if (accessibleEvents::wanted()) {
+            const int offset = m_index.offsetOf(change.from);
+            if (change.removed > 0) {
+                QAccessibleTextRemoveEvent removed(
+                    view(), offset,
+                    m_announced ? changedText(*m_announced, change.from, change.removed) : QString());
+                accessibleEvents::post(removed);
+            }
+            if (change.inserted > 0) {
+                QAccessibleTextInsertEvent inserted(view(), offset,
+                                                    changedText(document, change.from, change.inserted));
+                accessibleEvents::post(inserted);
+            }
+        }
+    }
+    if (!accessibleEvents::wanted()) {
+        m_announced.reset();
+        return;
+    }
+    if (notice == Notice::BodyReplaced) {
+        QAccessibleTextUpdateEvent replaced(
+            view(), 0, m_announced ? changedText(*m_announced, 0, m_announced->size()) : QString(),
+            changedText(document, 0, document.size()));
+        accessibleEvents::post(replaced);
+    }
+    if (notice != Notice::CaretMoved) m_announced = document.snapshot();
+    QAccessibleTextCursorEvent cursor(view(), cursorPosition());
+    accessibleEvents::post(cursor);
+}
+
 RawTextView* RawTextAccessible::view() const {
     return static_cast<RawTextView*>(widget());
+}
+
+accessibleText::Source RawTextAccessible::source() const {
+    return {characterCount(),
+            [this](int offset) {
+                const RawTextDocument& document = view()->document();
+                const qint64 line = document.lineOf(m_index.positionOf(offset));
+                return accessibleText::Span{m_index.offsetOf(document.lineStart(line)),
+                                            m_index.offsetOf(document.lineEnd(line))};
+            },
+            [this](int start, int end) { return text(start, end); }};
 }
 
 void* RawTextAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -44,6 +107,7 @@ QAccessible::State RawTextAccessible::state() const {
     return state;
 }
 
+// The caret's line (a bounded part of a long one): the value a screen reader shows beside the name.
 QString RawTextAccessible::text(QAccessible::Text type) const {
     if (type == QAccessible::Value) return view()->caretWindow().text;
     return QAccessibleWidget::text(type);
@@ -52,9 +116,8 @@ QString RawTextAccessible::text(QAccessible::Text type) const {
 void RawTextAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !view()->hasSelection()) return;
-    const RowText window = view()->caretWindow();
-    *startOffset = window.indexOfPosition(std::clamp(view()->selectionStart(), window.start, window.end));
-    *endOffset = window.indexOfPosition(std::clamp(view()->selectionEnd(), window.start, window.end));
+    *startOffset = m_index.offsetOf(view()->selectionStart());
+    *endOffset = m_index.offsetOf(view()->selectionEnd());
 }
 
 int RawTextAccessible::selectionCount() const {
@@ -71,34 +134,29 @@ void RawTextAccessible::removeSelection(int selectionIndex) {
 
 void RawTextAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0) return;
-    const RowText window = view()->caretWindow();
-    view()->setSelection(window.positionOfIndex(startOffset), window.positionOfIndex(endOffset));
+    view()->setSelection(m_index.positionOf(startOffset), m_index.positionOf(endOffset));
 }
 
 int RawTextAccessible::cursorPosition() const {
-    return view()->caretWindow().indexOfPosition(view()->caretPosition());
+    return m_index.offsetOf(view()->caretPosition());
 }
 
 void RawTextAccessible::setCursorPosition(int position) {
-    view()->setCaretPosition(view()->caretWindow().positionOfIndex(position));
+    view()->setCaretPosition(m_index.positionOf(position));
 }
 
 QString RawTextAccessible::text(int startOffset, int endOffset) const {
-    return view()->caretWindow().text.mid(startOffset, std::max(0, endOffset - startOffset));
+    startOffset = std::max(0, startOffset);
+    if (endOffset < 0) endOffset = characterCount();
+    endOffset = std::min(endOffset, startOffset + kMaxReadUnits);
+    if (endOffset <= startOffset) return {};
+    const qint64 from = m_index.positionOf(startOffset);
+    return accessibleTextOf(view()->document(), from, m_index.positionOf(endOffset))
+        .mid(startOffset - m_index.offsetOf(from), endOffset - startOffset);
 }
 
 int RawTextAccessible::characterCount() const {
-    return int(view()->caretWindow().text.size());
-}
-
-accessibleText::Source RawTextAccessible::source() const {
-    const QString text = view()->caretWindow().text;
-    const int count = int(text.size());
-    return {count,
-            [count](int) {
-                return accessibleText::Span{0, count};
-            },
-            [text](int start, int end) { return text.mid(start, end - start); }};
+    return m_index.characterCount();
 }
 
 QString RawTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -123,15 +181,13 @@ QString RawTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
 }
 
 QRect RawTextAccessible::characterRect(int offset) const {
-    const QRect rect = view()->characterRect(view()->caretWindow().positionOfIndex(offset));
+    const QRect rect = view()->characterRect(m_index.positionOf(offset));
     if (rect.isNull()) return rect;
     return QRect(view()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 int RawTextAccessible::offsetAtPoint(const QPoint& point) const {
-    const qint64 pos = view()->positionAt(view()->viewport()->mapFromGlobal(point));
-    const RowText window = view()->caretWindow();
-    return pos < window.start || pos > window.end ? -1 : window.indexOfPosition(pos);
+    return m_index.offsetOf(view()->positionAt(view()->viewport()->mapFromGlobal(point)));
 }
 
 void RawTextAccessible::scrollToSubstring(int startIndex, int) {

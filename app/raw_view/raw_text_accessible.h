@@ -1,22 +1,32 @@
 #pragma once
 
 #include "accessible_text_boundaries.h"
+#include "accessible_text_index.h"
 
 #include <QAccessibleWidget>
 
+#include <optional>
+
 class RawTextView;
 
-// What screen readers see of the raw view: an editable, multi-line text whose text is a bounded window
-// around the caret (the caret's line, at most kContextWindowBytes on either side), so that reading it
-// never converts a whole 1 GB body. Offsets are UTF-16 offsets into that window.
+// What screen readers see of the raw view and the body editor: an editable, multi-line text holding the
+// whole body, each line end one "\n", with offsets in UTF-16 units from its start. Every answer reads
+// only the part of the body it needs, through AccessibleTextIndex; a range longer than
+// kMaxReadUnits is answered in part.
 class RawTextAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
 public:
+    static constexpr int kMaxReadUnits = 1 << 20;
+
     explicit RawTextAccessible(RawTextView* view);
 
     // Registers the factory that gives every RawTextView this interface.
     static void install();
+
+    // What the view tells screen readers about.
+    enum class Notice { CaretMoved, TextEdited, BodyReplaced };
+    static void notify(RawTextView* view, Notice notice);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -51,4 +61,10 @@ public:
 private:
     RawTextView* view() const;
     accessibleText::Source source() const;
+    void announce(Notice notice);
+
+    // Built as questions reach into the body; const questions extend it.
+    mutable AccessibleTextIndex m_index;
+    // The text as screen readers last heard of it, to tell them what an edit removed.
+    std::optional<RawTextDocument> m_announced;
 };

@@ -199,7 +199,10 @@ qint64 RawTextDocument::replace(qint64 from, qint64 to, QByteArrayView utf8, boo
         ++to;
         caret = from + 2;
     }
-    if (from == to && inserted.isEmpty()) return caret;
+    if (from == to && inserted.isEmpty()) {
+        m_lastChange = Change{from, 0, 0}; // nothing changed: the previous change is not reported again
+        return caret;
+    }
     std::vector<Piece> pieces;
     if (!inserted.isEmpty()) pieces.push_back(m_table.appendAdded(inserted));
     EditStep step;

@@ -3,7 +3,6 @@
 #include "raw_text_accessible.h"
 #include "raw_view_limits.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,6 +48,7 @@ void RawTextView::setBody(QByteArray body, LineEndIndex lineEnds) {
     m_preedit.clear();
     syncScrollBar();
     viewport()->update();
+    RawTextAccessible::notify(this, RawTextAccessible::Notice::BodyReplaced);
     emit textChanged();
 }
 
@@ -373,14 +373,8 @@ void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
 }
 
 void RawTextView::notifyAccessibility(bool textChanged) {
-    if (!QAccessible::isActive()) return;
-    const RowText window = caretWindow();
-    if (textChanged) {
-        QAccessibleTextUpdateEvent update(this, 0, QString(), window.text);
-        QAccessible::updateAccessibility(&update);
-    }
-    QAccessibleTextCursorEvent cursor(this, window.indexOfPosition(m_caret));
-    QAccessible::updateAccessibility(&cursor);
+    RawTextAccessible::notify(this, textChanged ? RawTextAccessible::Notice::TextEdited
+                                                : RawTextAccessible::Notice::CaretMoved);
 }
 
 void RawTextView::restartBlink() {

@@ -1,11 +1,14 @@
 // The boundary questions screen readers ask of every text control, against QPlainTextEdit's answers.
+#include "accessible_events.h"
 #include "line_edit_accessible.h"
+#include "raw_text_accessible.h"
 #include "raw_text_view.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
@@ -125,16 +128,115 @@ TEST(AccessibleText, ComboBoxEditsAnswerEveryBoundaryQuestion) {
     }
 }
 
+// Texts of several lines, for the text views.
+const QStringList kTexts = {
+    "Hello world\nsecond line", "\n", "a\n\nb", "One. Two.\nThree four.\n", "ends with a line end\n",
+    "\U0001F600\n\u00e9\n"};
+
 TEST(AccessibleText, TextViewsAnswerEveryBoundaryQuestion) {
+    // The response view drops a final line end; the body editor keeps it. Line ends read as one "\n"
+    // whether the body has LF or CR LF.
     for (bool keepsFinalLineEnd : {false, true}) {
-        for (const QString& text : kLines) {
-            RawTextView view;
-            view.resize(2000, 400);
-            view.setKeepsFinalLineEnd(keepsFinalLineEnd);
-            view.setBody(text.toUtf8());
-            expectAnswersLikePlainTextEdit(QAccessible::queryAccessibleInterface(&view), text);
+        for (const QString& text : kLines + kTexts) {
+            for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+                RawTextView view;
+                view.resize(2000, 400);
+                view.setKeepsFinalLineEnd(keepsFinalLineEnd);
+                view.setBody(text.toUtf8().replace("\n", lineEnd));
+                const QString shown = !keepsFinalLineEnd && text.endsWith('\n') ? text.chopped(1) : text;
+                expectAnswersLikePlainTextEdit(QAccessible::queryAccessibleInterface(&view), shown);
+            }
         }
     }
+}
+
+TEST(AccessibleText, TextViewsReadAMiddleLineOfA10MBBody) {
+    // 100,000 lines of 101 bytes: 99 characters (one of them two bytes) and a line end.
+    QByteArray body;
+    for (int line = 0; line < 100000; ++line)
+        body += QByteArray::number(line).rightJustified(10, '0') + "\xc3\xa9" + QByteArray(88, 'x') + '\n';
+    RawTextView view;
+    view.resize(600, 400);
+    view.setBody(body);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    EXPECT_EQ(text->characterCount(), 100000 * 100 - 1); // the final line end is dropped
+    int start = -1;
+    int end = -1;
+    const QString middle = text->textAtOffset(5000000 + 42, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 5000000);
+    EXPECT_EQ(end, 5000000 + 99);
+    EXPECT_EQ(middle, "0000050000\u00e9" + QString(88, 'x'));
+    EXPECT_EQ(text->textAfterOffset(5000000, QAccessible::LineBoundary, &start, &end).left(10), "0000050001");
+    EXPECT_EQ(text->text(5000000 - 3, 5000000 + 11), "xx\n0000050000\u00e9");
+
+    text->setCursorPosition(5000000 + 10);
+    EXPECT_EQ(view.caretPosition(), 50000 * 101 + 10);
+    EXPECT_EQ(text->cursorPosition(), 5000000 + 10);
+    // A very long range is read in part.
+    EXPECT_EQ(text->text(0, text->characterCount()).size(), RawTextAccessible::kMaxReadUnits);
+}
+
+// The events a screen reader hears while the user types, deletes and undoes.
+class AccessibleTextEvents : public testing::Test {
+protected:
+    void SetUp() override {
+        accessibleEvents::setTap([this](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::TextInserted) {
+                const auto& inserted = static_cast<QAccessibleTextInsertEvent&>(event);
+                m_heard.push_back(QStringLiteral("insert %1 '%2'")
+                                      .arg(inserted.changePosition())
+                                      .arg(inserted.textInserted()));
+            } else if (event.type() == QAccessible::TextRemoved) {
+                const auto& removed = static_cast<QAccessibleTextRemoveEvent&>(event);
+                m_heard.push_back(QStringLiteral("delete %1 '%2'")
+                                      .arg(removed.changePosition())
+                                      .arg(removed.textRemoved()));
+            }
+        });
+    }
+    void TearDown() override { accessibleEvents::setTap({}); }
+
+    QStringList m_heard;
+};
+
+TEST_F(AccessibleTextEvents, CarryTheExactRangeOfEachEdit) {
+    RawTextView view;
+    view.resize(600, 400);
+    view.setKeepsFinalLineEnd(true);
+    view.setBody("Hello world\r\nsecond line");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    text->setCursorPosition(11);
+    QTest::keyClicks(&view, "ab");
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Delete); // joins the lines
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_heard, QStringList({"insert 11 'a'", "insert 12 'b'", "delete 12 'b'", "delete 12 '\n'",
+                                    "insert 12 '\n'"}));
+    EXPECT_EQ(text->text(0, text->characterCount()), "Hello worlda\nsecond line");
+}
+
+TEST_F(AccessibleTextEvents, KeepOffsetsRightAfterEditsInABigBody) {
+    // Lines of \u00e9 (two bytes, one unit) and CR LF, over many counting blocks.
+    QByteArray line = QByteArray(30, 'a') + "\xc3\xa9\r\n";
+    RawTextView view;
+    view.resize(600, 400);
+    view.setKeepsFinalLineEnd(true);
+    view.setBody(line.repeated(20000));
+    QString expected = (QString(30, 'a') + "\u00e9\n").repeated(20000);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_EQ(text->characterCount(), expected.size());
+    for (int offset : {0, 100000, 300000, 639995}) {
+        text->setCursorPosition(offset);
+        view.insertText("\u00fc!");
+        expected.insert(offset, "\u00fc!");
+        accessible->editableTextInterface()->deleteText(offset + 2, offset + 3);
+        expected.remove(offset + 2, 1);
+    }
+    EXPECT_EQ(text->characterCount(), expected.size());
+    for (int offset : {0, 99990, 299990, int(expected.size()) - 20})
+        EXPECT_EQ(text->text(offset, offset + 20), expected.mid(offset, 20)) << offset;
+    EXPECT_EQ(m_heard.size(), 8); // an insert and a delete per place
 }
 
 } // namespace

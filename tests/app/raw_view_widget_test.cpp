@@ -231,7 +231,7 @@ TEST(RawTextView, GivesInputMethodsABoundedWindowAndTakesTheirText) {
     EXPECT_EQ(small->caretPosition(), 3);
 }
 
-TEST(RawTextView, GivesScreenReadersAnEditableWindowOfText) {
+TEST(RawTextView, GivesScreenReadersTheEditableText) {
     auto view = shownView(QByteArray("first\n") + QByteArray(1 << 20, 'k'));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.get());
     ASSERT_NE(accessible, nullptr);
@@ -246,8 +246,8 @@ TEST(RawTextView, GivesScreenReadersAnEditableWindowOfText) {
     EXPECT_EQ(view->caretPosition(), 2);
 
     QTest::keyClick(view.get(), Qt::Key_Down);
-    EXPECT_LE(accessible->textInterface()->characterCount(), 2 * 4096);
-    EXPECT_EQ(accessible->textInterface()->text(0, 3), "kkk");
+    EXPECT_EQ(accessible->textInterface()->characterCount(), 7 + (1 << 20));
+    EXPECT_EQ(accessible->textInterface()->text(4, 10), "t!\nkkk");
 }
 
 TEST(RawTextView, SavesWhatTheUserEditedAndKeepsUntouchedBytes) {
