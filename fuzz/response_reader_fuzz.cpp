@@ -28,18 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string answer(reinterpret_cast<const char*>(data + 1), size - 1);
 
     Response response;
-    QByteArray body;
+    ArrivingBody arriving(ceiling);
     MemoryStream stream(answer, MemoryStream::blocksOf(largestBlock));
     try {
         bool complete = false;
-        ResponseReader(response, body, ceiling).readFrom(stream, [&](const ReadProgress& progress) {
+        ResponseReader(response, arriving, ceiling).readFrom(stream, [&](const ReadProgress& progress) {
             require(!complete);
             complete = progress.complete;
         });
         require(complete);
+        arriving.end();
     } catch (const QuovixError& error) {
         require(!error.message().empty());
+        arriving.drop();
     }
+    const QByteArray body = arriving.arrived();
     // Whatever happened, what the reader kept came from the answer.
     require(std::size_t(body.size()) <= answer.size());
     require(response.statusCode > 0 || body.isEmpty());

@@ -20,8 +20,8 @@ void adviseHugePagesIfBig(QByteArray& bytes) {
 void BodyBuffer::expect(std::int64_t length) {
     if (length <= 0) return;
     m_announcedTotal = m_bytes.size() + length;
-    reserveTotal(std::min<std::int64_t>(m_bytes.size() + std::min(length, limits::kMaxBodyReservation),
-                                        m_capacityLimit));
+    reserveTotal(
+        std::min<std::int64_t>(m_bytes.size() + std::min(length, m_firstReservation), m_capacityLimit));
 }
 
 void BodyBuffer::append(std::string_view bytes) {

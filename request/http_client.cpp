@@ -29,7 +29,22 @@ void HttpClient::setRequestBody(RequestBody body) {
 
 QByteArray HttpClient::perform(std::string_view method, std::string_view urlText) {
     m_response = Response{};
-    m_body = QByteArray();
+    m_body = std::make_shared<ArrivingBody>(m_settings.responseCeiling, m_settings.bodyReservation);
+    try {
+        exchange(method, urlText);
+    } catch (...) {
+        m_body->drop(); // its readers stop; it is kept for takeArrivedBody()
+        throw;
+    }
+    m_body->end();
+    return std::exchange(m_body, {})->arrived();
+}
+
+QByteArray HttpClient::takeArrivedBody() {
+    return m_body ? std::exchange(m_body, {})->arrived() : QByteArray();
+}
+
+void HttpClient::exchange(std::string_view method, std::string_view urlText) {
     const Url url = parseUrl(urlText);
     const bool sendsBody = methodSendsBody(method);
     const std::string head =
@@ -51,17 +66,14 @@ QByteArray HttpClient::perform(std::string_view method, std::string_view urlText
     stream.writeAll(head);
     if (sendsBody) m_requestBody.write([&stream](std::string_view run) { stream.writeAll(run); });
     watch.enter(ExchangePhase::Waiting);
-    readResponse(stream, m_body, watch);
-    return std::exchange(m_body, {});
+    readResponse(stream, watch);
 }
 
-void HttpClient::readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch) {
-    ResponseReader reader(m_response, body, m_settings.responseCeiling);
+void HttpClient::readResponse(ByteStream& stream, ExchangeWatch& watch) {
+    ResponseReader reader(m_response, *m_body, m_settings.responseCeiling);
     reader.readFrom(stream, [&](const ReadProgress& progress) {
         watch.noteReceived(progress.received, progress.bodyBytes);
-        if (m_bodyListener && !progress.readingHead)
-            m_bodyListener->bodyArrived(m_response, {reader.bodyBytes(), progress.bodyBytes,
-                                                     reader.announcedBodyLength(), reader.bodySettled()});
+        if (m_bodyListener && !progress.readingHead) m_bodyListener->bodyArrived(m_response, m_body);
         if (!progress.complete)
             watch.enter(progress.readingHead ? ExchangePhase::ReadingHead : ExchangePhase::ReadingBody);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arriving_body.h"
 #include "exchange_settings.h"
 #include "request_body.h"
 #include "response.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,19 +18,12 @@ class ByteStream;
 class ExchangeObserver;
 class ExchangeWatch;
 
-// A body as far as it has arrived.
-struct ArrivedBody {
-    const char* bytes; // its first `size` bytes
-    std::int64_t size;
-    std::int64_t announced; // the length the head gave, or -1
-    bool settled; // the bytes stay where they are until perform() returns; else a read may move them
-};
-
 // Hears a body while it arrives, on the thread that receives it.
 class ArrivingBodyListener {
 public:
-    // After every read once the head is in; `head` is the answer's head.
-    virtual void bodyArrived(const Response& head, const ArrivedBody& body) = 0;
+    // After every read once the head is in; `head` is the answer's head. The listener may keep `body`
+    // to read it from other threads as ArrivingBody allows.
+    virtual void bodyArrived(const Response& head, const std::shared_ptr<const ArrivingBody>& body) = 0;
 
 protected:
     ~ArrivingBodyListener() = default;
@@ -59,16 +54,18 @@ public:
     void setBodyListener(ArrivingBodyListener* listener) { m_bodyListener = listener; }
     // Connects, sends, reads the whole answer and returns its body. GET sends neither the
     // added headers nor the body; every other method (upper-cased on the request line) sends
-    // both, as POST does.
+    // both, as POST does. However perform() ends, the body has ended or was dropped when it does.
     QByteArray perform(std::string_view method, std::string_view urlText);
 
     // Valid after perform; after a failure, what had arrived before it.
     const Response& response() const { return m_response; }
-    // After a failure, the part of the body that had arrived before it; the client keeps none of it.
-    QByteArray takeArrivedBody() { return std::exchange(m_body, {}); }
+    // After a failure, exactly the bytes of the body that had arrived before it; the client keeps
+    // none of them.
+    QByteArray takeArrivedBody();
 
 private:
-    void readResponse(ByteStream& stream, QByteArray& body, ExchangeWatch& watch);
+    void exchange(std::string_view method, std::string_view urlText);
+    void readResponse(ByteStream& stream, ExchangeWatch& watch);
 
     ExchangeSettings m_settings;
     ExchangeObserver* m_observer = nullptr;
@@ -76,5 +73,5 @@ private:
     std::vector<std::string> m_requestHeaders;
     RequestBody m_requestBody;
     Response m_response;
-    QByteArray m_body; // the body while it arrives
+    std::shared_ptr<ArrivingBody> m_body; // the body of the last perform(), shared with its listener
 };

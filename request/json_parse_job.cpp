@@ -13,16 +13,17 @@ std::size_t allowedMemory(std::int64_t limit) {
 
 } // namespace
 
-JsonParseJob::JsonParseJob(QByteArray body, std::int64_t memoryLimit)
-    : m_body(std::move(body)), m_bytes(m_body.constData()), m_size(std::size_t(m_body.size())) {
+JsonParseJob::JsonParseJob(QByteArray body, std::int64_t memoryLimit) : m_body(std::move(body)) {
     start([this, limit = allowedMemory(memoryLimit)] { return parseJson(m_body, limit, &m_watch); });
 }
 
-JsonParseJob::JsonParseJob(const char* bytes, std::size_t expectedSize, std::int64_t memoryLimit)
-    : m_bytes(bytes), m_size(expectedSize) {
-    start([this, limit = allowedMemory(memoryLimit)] {
+JsonParseJob::JsonParseJob(std::shared_ptr<const ArrivingBody> body, std::int64_t memoryLimit,
+                           std::size_t step)
+    : m_arrivingBody(std::move(body)), m_step(step) {
+    start([this, limit = allowedMemory(memoryLimit), bytes = m_arrivingBody->bytes(),
+           announced = std::size_t(m_arrivingBody->announcedLength())] {
         return parseArrivingJson(
-            m_bytes, m_size, [this](std::size_t have) { return moreArrived(have); }, limit, &m_watch);
+            bytes, announced, [this](std::size_t have) { return moreArrived(have); }, limit, &m_watch);
     });
 }
 
@@ -37,31 +38,26 @@ template <class Parse> void JsonParseJob::start(Parse parse) {
 // Waits for a good stretch more each time: waking the parse for every read of the receiver would cost
 // more than it reads.
 std::size_t JsonParseJob::moreArrived(std::size_t have) {
-    const ArrivingText::Extent extent =
-        m_arriving.waitFor(std::min(have + limits::kArrivingTextStep, std::max(m_size, have + 1)));
-    if (extent.abandoned) throw JsonParseCancelled();
+    const auto announced = std::size_t(m_arrivingBody->announcedLength());
+    const ArrivingBody::Extent extent =
+        m_arrivingBody->waitFor(std::min(have + m_step, std::max(announced, have + 1)), m_watch.cancelled);
+    if (extent.dropped || m_watch.cancelled) throw JsonParseCancelled();
     return extent.size;
 }
 
 // A deferred parse that nobody asked for never runs.
 JsonParseJob::~JsonParseJob() {
     m_watch.cancelled = true;
-    m_arriving.abandon();
+    if (m_arrivingBody) m_arrivingBody->wakeReaders();
     if (m_parsed.valid() && m_parsed.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
         m_parsed.wait();
 }
 
-bool JsonParseJob::adopt(const QByteArray& body) {
-    if (body.constData() != m_bytes || std::size_t(body.size()) != m_size) return false;
-    m_body = body;
-    m_arriving.ended(m_size);
-    return true;
-}
-
 std::shared_ptr<const JsonDocument> JsonParseJob::result(ExchangeObserver* observer,
                                                          std::chrono::steady_clock::time_point sendStart) {
+    if (m_arrivingBody) m_body = m_arrivingBody->arrived();
     ExchangeProgress progress{ExchangePhase::BuildingTree};
-    progress.bytesReceived = progress.bodyBytes = std::int64_t(m_size);
+    progress.bytesReceived = progress.bodyBytes = m_body.size();
     while (m_parsed.wait_for(limits::kProgressTick) == std::future_status::timeout) {
         if (!observer || m_watch.cancelled) continue;
         progress.elapsed = std::chrono::steady_clock::now() - sendStart;

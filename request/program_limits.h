@@ -58,7 +58,7 @@ inline constexpr std::size_t kJsonWatchStep = std::size_t{256} << 10;
 
 // A JSON parse that follows a body while it arrives waits for this much more at a time (or the end):
 // a few milliseconds of arriving, and of parsing.
-inline constexpr std::size_t kArrivingTextStep = std::size_t{4} << 20;
+inline constexpr std::size_t kArrivingParseStep = std::size_t{4} << 20;
 
 // JSON: an object key is kept to this many bytes; longer keys are cut, and duplicates are
 // found on the kept bytes.

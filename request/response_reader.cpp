@@ -68,8 +68,8 @@ bool hasNoContent(int status) {
 
 } // namespace
 
-ResponseReader::ResponseReader(Response& response, QByteArray& body, std::int64_t ceiling)
-    : m_response(response), m_body(body, ceiling), m_ceiling(ceiling) {
+ResponseReader::ResponseReader(Response& response, ArrivingBody& body, std::int64_t ceiling)
+    : m_response(response), m_body(body), m_ceiling(ceiling) {
     m_response = Response{};
 }
 

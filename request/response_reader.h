@@ -1,9 +1,7 @@
 #pragma once
 
-#include "body_buffer.h"
+#include "arriving_body.h"
 #include "response.h"
-
-#include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,24 +21,19 @@ struct ReadProgress {
 };
 
 // Reads an HTTP/1.1 answer from a ByteStream into a Response (emptied first) and the caller's
-// body buffer, which it appends to, until the answer is complete or the peer closes; a close is
+// arriving body, which it appends to, until the answer is complete or the peer closes; a close is
 // never a failure. A malformed answer throws QuovixError (EHTTPClient), and so does an answer
 // whose head and body together pass `ceiling` bytes (EOutOfMemory); what has arrived stays in the
 // Response. The head is asked for in blocks of limits::kReadBlockSize and the body in blocks of
 // limits::kBodyReadBlockSize, never beyond a body's length; a plain body is read straight into
-// the body buffer.
+// the body. Whether the body ends whole or is cut off is the caller's to tell it.
 class ResponseReader {
 public:
-    ResponseReader(Response& response, QByteArray& body,
+    ResponseReader(Response& response, ArrivingBody& body,
                    std::int64_t ceiling = std::numeric_limits<std::int64_t>::max());
 
     // `afterEachRead` may throw to stop reading.
     void readFrom(ByteStream& stream, const std::function<void(const ReadProgress&)>& afterEachRead = {});
-    // Where the body's bytes are; they may move with the next read until the body is settled: one of
-    // announced length whose room is all reserved.
-    const char* bodyBytes() const { return m_body.bytes(); }
-    bool bodySettled() const { return m_body.settled(); }
-    std::int64_t announcedBodyLength() const { return m_bodyLength; }
 
 private:
     std::size_t nextBlockSize() const;
@@ -78,7 +71,7 @@ private:
     void makeRoomFor(std::int64_t more) const;
 
     Response& m_response;
-    BodyBuffer m_body;
+    ArrivingBody& m_body;
     Stage m_stage = Stage::StatusLine;
     std::string m_line;              // the head line being collected, without its CR LF
     std::int64_t m_bodyLength = -1;  // Content-Length once known

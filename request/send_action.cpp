@@ -47,12 +47,13 @@ struct Outcome {
     bool cancelled = false;
     std::string errorMessage;
     QByteArray body;
+    LineEndIndex lineEnds{};  // the body's, counted while it arrived
     std::string statusText{}; // the answer's status as the status line showed it, for the final message
     bool bodyIsJson = false;
 };
 
 Outcome succeeded(QByteArray body, std::string statusText) {
-    return {true, false, {}, std::move(body), std::move(statusText)};
+    return {true, false, {}, std::move(body), {}, std::move(statusText)};
 }
 
 // Whatever part of the answer had arrived is dropped, and its memory given back.
@@ -94,14 +95,14 @@ Outcome sendWithMethod(const SendForm& form, const std::string& url, HttpClient&
     return failure(kMethodRefused);
 }
 
-// The client lives only as long as the exchange, so a dropped answer's memory is back before the
-// views are filled.
+// The client lives only as long as the exchange, and whatever read its body meanwhile is stopped when the
+// exchange fails, so a dropped answer's memory is back before the views are filled.
 Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observer,
-                 const ExchangeSettings& settings, ArrivingBodyListener& bodyListener) {
+                 const ExchangeSettings& settings, ArrivingBodyWork& arrivingWork) {
     const std::string url = form.urlText + buildQuerySuffix(form.queryList, form.queryTicks);
     HttpClient client(settings);
     client.setObserver(observer);
-    client.setBodyListener(&bodyListener);
+    client.setBodyListener(&arrivingWork);
     Outcome outcome;
     try {
         outcome = sendWithMethod(form, url, client, view);
@@ -115,20 +116,20 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
     } catch (const std::exception& error) {
         outcome = failure(kindAndMessage(ErrorKind::Exception, error.what()));
     }
-    // After a failure the headers that had arrived still decide, and an empty body is handed on; a cut
-    // body is no JSON.
+    // A cut body is no JSON; a failed exchange shows none of its body.
+    if (!outcome.success) arrivingWork.stop();
+    if (outcome.success || outcome.cancelled) outcome.lineEnds = arrivingWork.takeLineEnds();
+    // After a failure the headers that had arrived still decide, and an empty body is handed on.
     outcome.bodyIsJson = !outcome.cancelled && announcesJson(client.response().headerLines);
     return outcome;
 }
 
-// The raw view is filled while `parse` (null for no tree) goes on.
-// The parse started while the body arrived, if it read exactly this body; otherwise the body is parsed
-// whole.
+// The raw view is filled while the parse (null for no tree) goes on: the one begun while the body
+// arrived, else a parse of the whole body.
 std::unique_ptr<JsonParseJob> treeParse(const Outcome& outcome, ArrivingBodyWork& arrivingWork,
                                         std::int64_t responseCeiling) {
-    std::unique_ptr<JsonParseJob> started = arrivingWork.takeTreeParse(outcome.body);
     if (!outcome.bodyIsJson) return nullptr;
-    if (started) return started;
+    if (std::unique_ptr<JsonParseJob> started = arrivingWork.takeTreeParse()) return started;
     // The tree counts against what one answer may hold, beside the body it shows.
     return std::make_unique<JsonParseJob>(outcome.body, responseCeiling - outcome.body.size());
 }
@@ -157,9 +158,9 @@ void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
              const ExchangeSettings& settings) {
     const auto sendStart = std::chrono::steady_clock::now();
     view.clearResponseViews();
-    ArrivingBodyWork arrivingWork(settings.responseCeiling);
-    const Outcome outcome = exchange(form, view, observer, settings, arrivingWork);
-    const bool treeBuilt = showBodyAndTree(outcome.body, arrivingWork.takeLineEnds(outcome.body),
+    ArrivingBodyWork arrivingWork(settings.responseCeiling, settings.arrivingParseStep);
+    Outcome outcome = exchange(form, view, observer, settings, arrivingWork);
+    const bool treeBuilt = showBodyAndTree(outcome.body, std::move(outcome.lineEnds),
                                            treeParse(outcome, arrivingWork, settings.responseCeiling), view,
                                            observer, sendStart);
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.

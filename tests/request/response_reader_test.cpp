@@ -40,20 +40,21 @@ std::vector<Feed> feedsFor(std::size_t size) {
 // start poisoned.
 Outcome read(std::string_view bytes, const Feed& feed) {
     Response response{-77, "poison", {"poison"}};
-    QByteArray body("before:");
+    ArrivingBody body;
     MemoryStream stream(std::string(bytes), feed.limit);
     Outcome outcome;
     try {
         ResponseReader(response, body).readFrom(stream);
+        body.end();
     } catch (const QuovixError& error) {
+        body.drop();
         outcome.failure = error.kindAndMessage();
     }
     outcome.waitedForClose = stream.closeSeen();
     outcome.status = response.statusCode;
     outcome.reason = response.reasonPhrase;
     outcome.headers = response.headerLines;
-    EXPECT_TRUE(body.startsWith("before:")) << "the body is appended to what the buffer held";
-    outcome.body = body.mid(7).toStdString();
+    outcome.body = body.arrived().toStdString();
     return outcome;
 }
 
@@ -248,12 +249,13 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
         MemoryStream stream(std::accumulate(c.blocks.begin(), c.blocks.end(), std::string()),
                             MemoryStream::blocksSized(sizes));
         Response response;
-        QByteArray body;
+        ArrivingBody body;
         ResponseReader(response, body).readFrom(stream);
+        body.end();
         const std::vector<std::size_t>& asked = stream.asked();
         for (std::size_t i = 0; i < c.blocks.size(); ++i)
             ASSERT_LE(c.blocks[i].size(), asked.at(i)) << "block " << i;
-        EXPECT_EQ(body.toStdString(), c.body);
+        EXPECT_EQ(body.arrived().toStdString(), c.body);
         // An answer not yet complete asks for one more block, which here brings the close.
         EXPECT_EQ(asked.size() == c.blocks.size(), c.complete);
         if (!c.complete) {
@@ -265,15 +267,16 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
 // A server's Content-Length must not claim memory before its bytes arrive.
 TEST(ResponseReader, ReservesBoundedMemoryForAHugeLength) {
     Response response;
-    QByteArray body;
+    ArrivingBody body;
     MemoryStream stream(kOk + "Content-Length: 9223372036854775807\r\n\r\nab");
     qsizetype largestCapacity = 0;
     ResponseReader(response, body).readFrom(stream, [&](const ReadProgress&) {
-        largestCapacity = std::max(largestCapacity, body.capacity());
+        largestCapacity = std::max(largestCapacity, body.arrived().capacity());
     });
+    body.end();
     EXPECT_TRUE(stream.closeSeen());
     EXPECT_LE(largestCapacity, limits::kMaxBodyReservation + 4096);
-    EXPECT_EQ(body, "ab");
+    EXPECT_EQ(body.arrived(), "ab");
 }
 
 // A head and then `bodySize` bytes of a pattern, made as they are read.
@@ -308,24 +311,26 @@ TEST(ResponseReader, ABodyOfAnnouncedLengthSettlesWhereItStays) {
     const std::int64_t size = limits::kMaxBodyReservation + (3 << 20);
     MadeBodyStream stream(kOk + "Content-Length: " + std::to_string(size) + "\r\n\r\n", size);
     Response response;
-    QByteArray body;
+    ArrivingBody body;
     ResponseReader reader(response, body);
     std::int64_t settledAt = -1;
     const char* settledBytes = nullptr;
     bool stayed = true;
     reader.readFrom(stream, [&](const ReadProgress& progress) {
-        if (!reader.bodySettled()) return;
+        if (!body.settled()) return;
         if (settledAt < 0) {
             settledAt = progress.bodyBytes;
-            settledBytes = reader.bodyBytes();
+            settledBytes = body.bytes();
         }
-        stayed = stayed && reader.bodyBytes() == settledBytes && reader.bodyBytes() == body.constData();
+        stayed = stayed && body.bytes() == settledBytes;
     });
+    body.end();
     EXPECT_EQ(body.size(), size);
+    EXPECT_EQ(body.bytes(), settledBytes);
     EXPECT_GT(settledAt, 0);
     EXPECT_LE(settledAt, limits::kMaxBodyReservation + std::int64_t(limits::kBodyReadBlockSize));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(body.at(size - 1), char((size - 1) % 251));
+    EXPECT_EQ(body.bytes()[size - 1], char((size - 1) % 251));
 }
 
 } // namespace

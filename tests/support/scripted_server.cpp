@@ -81,6 +81,12 @@ void ScriptedServer::serve(std::vector<Step> script) {
             while (readMore()) {
             }
             return;
+        case Step::Kind::Reset: {
+            const linger abort{1, 0};
+            ::setsockopt(m_connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
+                         sizeof abort);
+            [[fallthrough]];
+        }
         case Step::Kind::Close:
             sockets::closeSocket(m_connection);
             m_connection = kNoSocket;

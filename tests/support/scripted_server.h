@@ -16,7 +16,7 @@
 class ScriptedServer {
 public:
     struct Step {
-        enum class Kind { AwaitRequest, Send, Pause, Hold, Close, Stream } kind;
+        enum class Kind { AwaitRequest, Send, Pause, Hold, Close, Reset, Stream } kind;
         std::string bytes;                    // Send, Stream
         std::chrono::milliseconds interval{}; // Send: between single bytes (0: all at once); Pause: length;
                                               // Stream: between repeats
@@ -37,6 +37,8 @@ public:
     static Step hold() { return {Step::Kind::Hold, {}, {}}; }
     // Closes the connection at once, unread bytes and all (the client sees a reset).
     static Step close() { return {Step::Kind::Close, {}, {}}; }
+    // Resets the connection: closes it without lingering, whatever the client has or has not read.
+    static Step reset() { return {Step::Kind::Reset, {}, {}}; }
 
     explicit ScriptedServer(std::vector<Step> script);
     // Waits for the request, replies with exactly `reply` and closes.
