@@ -2,9 +2,13 @@
 // a QuovixError, never a crash, an over-read (the input is used in place, exactly sized) or a
 // hang; the JSON text of a parsed document must parse again to the same text; and the parse of the
 // input while it arrives, in pieces whose sizes the input's first byte sets, must end the same way
-// without reading a byte before it has arrived.
+// without reading a byte before it has arrived. The tree's parse of an arriving body that the
+// exchange drops part way, at a point the input's second byte sets, must stop there, reading nothing
+// past what arrived, or end as the whole text does when it needed no more.
+#include "arriving_body.h"
 #include "errors.h"
 #include "json_document.h"
+#include "json_parse_job.h"
 #include "json_parser.h"
 #include "json_text.h"
 #include "json_tree_walk.h"
@@ -13,8 +17,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -53,6 +59,43 @@ std::string outcomeArriving(const std::uint8_t* data, std::size_t size) {
     return outcome;
 }
 
+// The outcome of the tree's parse, on a thread of its own, of a body that arrives in pieces and is
+// dropped once `cut` bytes are there (ends whole when that is all of them); "cancelled" when the parse
+// stopped because the body was dropped.
+std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size_t cut) {
+    const auto body = std::make_shared<ArrivingBody>();
+    body->expect(std::int64_t(size));
+    const char* const start = body->bytes();
+    unfilledMemory::mark(start, size);
+    const std::size_t piece = 1 + data[0] % 16;
+    std::string outcome;
+    {
+        JsonParseJob job(body, std::numeric_limits<std::int64_t>::max(), piece);
+        for (std::size_t have = 0; have < cut; have += piece) {
+            const std::size_t count = std::min(piece, cut - have);
+            char* room = body->room(count);
+            unfilledMemory::markFilled(room, count);
+            std::memcpy(room, data + have, count);
+            body->commit(count);
+        }
+        if (cut == size)
+            body->end();
+        else
+            body->drop();
+        try {
+            const auto document = job.result(nullptr, std::chrono::steady_clock::now());
+            if (document) outcome = jsonTextOf(*document);
+        } catch (const JsonParseCancelled&) {
+            outcome = "cancelled";
+        } catch (const QuovixError& error) {
+            outcome = "error: " + error.message();
+        }
+    }                                         // the job's thread has ended: nothing reads the bytes any more
+    if (body->bytes() != start) std::abort(); // a settled body never moves
+    unfilledMemory::markFilled(start, size);
+    return outcome;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         outcome = "error: " + error.message();
     }
     if (outcomeArriving(data, size) != outcome) std::abort();
+    if (size >= 2) {
+        const std::size_t cut = size * data[1] / 255;
+        const std::string dropped = outcomeDropped(data, size, cut);
+        if (dropped != outcome && (cut == size || dropped != "cancelled")) std::abort();
+    }
     if (!document) return 0;
     walkJsonTree(
         *document,

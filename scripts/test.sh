@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quovix with its tests (sanitizers on) and runs them all through
-# CTest; then does the same for the Windows build under Wine (test-windows.sh), and checks that every
-# source file is formatted (check-format.sh). All three always run; the script fails when any does.
+# Installs what is missing, builds Quovix with its tests (AddressSanitizer and UBSan on) and runs them
+# all through CTest; runs the core's tests that start threads once more under ThreadSanitizer
+# (test-threads.sh); then does the same for the Windows build under Wine (test-windows.sh), and
+# checks that every source file is formatted (check-format.sh). All of them always run; the script
+# fails when any does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh" "$root/scripts/packages-build.txt" "$root/scripts/packages-test.txt"
@@ -14,11 +16,14 @@ linux=0
     cd "$root/build-tests"
     ctest --output-on-failure --timeout 300 -j2
 ) || linux=$?
+threads=0
+"$root/scripts/test-threads.sh" || threads=$?
 windows=0
 "$root/scripts/test-windows.sh" || windows=$?
 format=0
 "$root/scripts/check-format.sh" || format=$?
-[[ $linux -eq 0 && $windows -eq 0 && $format -eq 0 ]] || {
-    echo "Failed: Linux suite exit $linux, Windows suite exit $windows, format check exit $format" >&2
+[[ $linux -eq 0 && $threads -eq 0 && $windows -eq 0 && $format -eq 0 ]] || {
+    echo "Failed: Linux suite exit $linux, thread suite exit $threads, Windows suite exit $windows," \
+        "format check exit $format" >&2
     exit 1
 }

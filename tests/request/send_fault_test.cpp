@@ -288,7 +288,9 @@ TEST_P(SendFault, ShowsTheOutcomeAndExactlyTheBytesThatArrived) {
     EXPECT_TRUE(view.rawBody.toStdString() == expectedRaw) << "the raw view shows other bytes than arrived";
     // Byte for byte above; here, that nothing else still holds the body: neither the client nor a parse.
     view.tree.reset();
-    if (!view.rawBody.isEmpty()) EXPECT_TRUE(view.rawBody.isDetached());
+    if (!view.rawBody.isEmpty()) {
+        EXPECT_TRUE(view.rawBody.isDetached());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMoment, SendFault,
