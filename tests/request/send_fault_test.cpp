@@ -16,8 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -224,27 +224,42 @@ std::vector<S::Step> scriptFor(Fault fault, Moment moment, const Answer& answer)
     return {};
 }
 
-bool applies(Fault fault, Moment moment, Body body) {
-    if (fault != Fault::BadChunk) return true;
-    return body == Body::JsonChunked && moment != Moment::InHead && moment != Moment::AfterLastByte;
+struct FaultCase {
+    Fault fault;
+    Moment moment;
+    Body body;
+};
+
+// Every fault at every moment of every body, but a bad chunk header only where a chunk header comes.
+std::vector<FaultCase> everyCase() {
+    std::vector<FaultCase> cases;
+    for (const Fault fault : {Fault::Reset, Fault::ShortClose, Fault::TimeOut, Fault::Cancel, Fault::Ceiling})
+        for (const Moment moment : {Moment::InHead, Moment::FirstRead, Moment::HalfWay,
+                                    Moment::LastByteMissing, Moment::AfterLastByte})
+            for (const Body body : {Body::JsonBelowStep, Body::JsonAboveStep, Body::JsonChunked,
+                                    Body::JsonToClose, Body::TextWithLength})
+                cases.push_back({fault, moment, body});
+    for (const Moment moment : {Moment::FirstRead, Moment::HalfWay, Moment::LastByteMissing})
+        cases.push_back({Fault::BadChunk, moment, Body::JsonChunked});
+    return cases;
 }
 
-using FaultCase = std::tuple<Fault, Moment, Body>;
-
-std::string caseName(const testing::TestParamInfo<FaultCase>& info) {
+std::string caseName(const FaultCase& c) {
     static const char* faults[] = {"Reset", "ShortClose", "TimeOut", "Cancel", "Ceiling", "BadChunk"};
     static const char* moments[] = {"InHead", "FirstRead", "HalfWay", "LastByteMissing", "AfterLastByte"};
     static const char* bodies[] = {"JsonBelowStep", "JsonAboveStep", "JsonChunked", "JsonToClose",
                                    "TextWithLength"};
-    const auto [fault, moment, body] = info.param;
-    return std::string(faults[int(fault)]) + "_" + moments[int(moment)] + "_" + bodies[int(body)];
+    return std::string(faults[int(c.fault)]) + "_" + moments[int(c.moment)] + "_" + bodies[int(c.body)];
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << caseName(c);
 }
 
 class SendFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SendFault, ShowsTheOutcomeAndExactlyTheBytesThatArrived) {
     const auto [fault, moment, kind] = GetParam();
-    if (!applies(fault, moment, kind)) GTEST_SKIP() << "no such fault for this body";
     const Answer answer = answerFor(kind);
 
     ExchangeSettings settings;
@@ -293,14 +308,7 @@ TEST_P(SendFault, ShowsTheOutcomeAndExactlyTheBytesThatArrived) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMoment, SendFault,
-                         testing::Combine(testing::Values(Fault::Reset, Fault::ShortClose, Fault::TimeOut,
-                                                          Fault::Cancel, Fault::Ceiling, Fault::BadChunk),
-                                          testing::Values(Moment::InHead, Moment::FirstRead, Moment::HalfWay,
-                                                          Moment::LastByteMissing, Moment::AfterLastByte),
-                                          testing::Values(Body::JsonBelowStep, Body::JsonAboveStep,
-                                                          Body::JsonChunked, Body::JsonToClose,
-                                                          Body::TextWithLength)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(EveryMoment, SendFault, testing::ValuesIn(everyCase()),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return caseName(info.param); });
 
 } // namespace
