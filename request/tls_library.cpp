@@ -67,6 +67,17 @@ std::optional<TlsLibrary> resolveSymbols(void* ssl, void* crypto) {
     finder.fromCrypto(library.certificateFromDer, "d2i_X509");
     finder.fromCrypto(library.storeAddCertificate, "X509_STORE_add_cert");
     finder.fromCrypto(library.certificateFree, "X509_free");
+    finder.fromSsl(library.contextSetChainCheck, "SSL_CTX_set_cert_verify_callback");
+    finder.fromCrypto(library.verifyChain, "X509_verify_cert");
+    finder.fromCrypto(library.chainError, "X509_STORE_CTX_get_error");
+    finder.fromCrypto(library.setChainError, "X509_STORE_CTX_set_error");
+    finder.fromCrypto(library.chainServerCertificate, "X509_STORE_CTX_get0_cert");
+    finder.fromCrypto(library.chainSentCertificates, "X509_STORE_CTX_get0_untrusted");
+    finder.fromCrypto(library.stackSize, "OPENSSL_sk_num");
+    finder.fromCrypto(library.stackItem, "OPENSSL_sk_value");
+    finder.fromCrypto(library.certificateToDer, "i2d_X509");
+    finder.fromCrypto(library.certificateNamesHost, "X509_check_host");
+    finder.fromCrypto(library.certificateNamesAddress, "X509_check_ip_asc");
     if (!finder.complete()) return std::nullopt;
     return library;
 }

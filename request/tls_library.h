@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <string>
 
@@ -34,6 +35,18 @@ struct TlsLibrary {
     decltype(&::d2i_X509) certificateFromDer;
     decltype(&::X509_STORE_add_cert) storeAddCertificate;
     decltype(&::X509_free) certificateFree;
+    // Asking the system where OpenSSL finds no trusted root for the server's chain.
+    decltype(&::SSL_CTX_set_cert_verify_callback) contextSetChainCheck;
+    decltype(&::X509_verify_cert) verifyChain;
+    decltype(&::X509_STORE_CTX_get_error) chainError;
+    decltype(&::X509_STORE_CTX_set_error) setChainError;
+    decltype(&::X509_STORE_CTX_get0_cert) chainServerCertificate;
+    decltype(&::X509_STORE_CTX_get0_untrusted) chainSentCertificates;
+    decltype(&::OPENSSL_sk_num) stackSize;
+    decltype(&::OPENSSL_sk_value) stackItem;
+    decltype(&::i2d_X509) certificateToDer;
+    decltype(&::X509_check_host) certificateNamesHost;
+    decltype(&::X509_check_ip_asc) certificateNamesAddress;
 };
 
 // The loaded library; loads it on the first call. A failure (EInOutError "Could not

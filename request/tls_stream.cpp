@@ -16,6 +16,15 @@ namespace {
 
 constexpr std::string_view kHandshakeTimedOut = "TLS handshake with %s timed out.";
 
+TlsStream::ServerChainCheck serverChainCheck = systemTrustsServerChain;
+
+// OpenSSL's verdicts that mean it found no trusted root for the chain, rather than a fault in it.
+bool isUnrooted(int error) {
+    return error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT ||
+           error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY ||
+           error == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || error == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+}
+
 bool isIPv4Address(const std::string& host) {
     in_addr address{};
     return ::inet_pton(AF_INET, host.c_str(), &address) == 1;
@@ -23,9 +32,13 @@ bool isIPv4Address(const std::string& host) {
 
 } // namespace
 
+void TlsStream::setServerChainCheck(ServerChainCheck check) {
+    serverChainCheck = check ? check : systemTrustsServerChain;
+}
+
 TlsStream::TlsStream(TcpStream& tcp, const TlsLibrary& library, const std::string& host,
                      const WaitLimits& limits)
-    : m_tcp(tcp), m_library(library) {
+    : m_tcp(tcp), m_library(library), m_host(host) {
     try {
         handshake(host, limits);
     } catch (...) {
@@ -57,6 +70,7 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
     if (!m_context || m_library.contextUseDefaultRoots(m_context) != 1) throw failed();
     addSystemRoots();
     m_library.contextSetVerify(m_context, SSL_VERIFY_PEER, nullptr);
+    m_library.contextSetChainCheck(m_context, &TlsStream::verifyPeer, this);
     // Servers that close without close_notify are common; the framing decides completeness.
     m_library.contextSetOptions(m_context, SSL_OP_IGNORE_UNEXPECTED_EOF);
     m_ssl = m_library.sslNew(m_context);
@@ -138,6 +152,41 @@ void TlsStream::addSystemRoots() {
         m_library.certificateFree(root);
     });
     m_library.clearErrors();
+}
+
+// OpenSSL's verification of the chain and the host first; only where it finds no trusted root is the
+// system asked, and then the host is checked here, as OpenSSL stops before its own host check.
+int TlsStream::verifyPeer(X509_STORE_CTX* chain, void* stream) {
+    const auto& self = *static_cast<const TlsStream*>(stream);
+    const TlsLibrary& library = self.m_library;
+    if (library.verifyChain(chain) == 1) return 1;
+    if (!isUnrooted(library.chainError(chain)) || !self.systemTrustsUnrootedChain(chain)) return 0;
+    library.setChainError(chain, X509_V_OK);
+    return 1;
+}
+
+bool TlsStream::systemTrustsUnrootedChain(X509_STORE_CTX* chain) const {
+    X509* server = m_library.chainServerCertificate(chain);
+    const bool namesHost =
+        isIPv4Address(m_host)
+            ? m_library.certificateNamesAddress(server, m_host.c_str(), 0) == 1
+            : m_library.certificateNamesHost(server, m_host.c_str(), m_host.size(), 0, nullptr) == 1;
+    if (!namesHost) return false;
+    const auto der = [this](X509* certificate) {
+        std::string bytes(std::size_t(std::max(0, m_library.certificateToDer(certificate, nullptr))), '\0');
+        auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+        m_library.certificateToDer(certificate, &out);
+        return bytes;
+    };
+    std::vector<std::string> chainDer{der(server)};
+    // What the server sent besides its own certificate, which OpenSSL keeps as untrusted.
+    const auto* sent = reinterpret_cast<const OPENSSL_STACK*>(m_library.chainSentCertificates(chain));
+    const int sentCount = sent ? m_library.stackSize(sent) : 0;
+    for (int i = 0; i < sentCount; ++i) {
+        auto* certificate = static_cast<X509*>(m_library.stackItem(sent, i));
+        if (certificate != server) chainDer.push_back(der(certificate));
+    }
+    return serverChainCheck(chainDer, m_host);
 }
 
 // After a fatal error OpenSSL must not be asked to shut the connection down.

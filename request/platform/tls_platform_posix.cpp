@@ -5,3 +5,7 @@ TlsLibraryFiles defaultTlsLibraryFiles() {
 }
 
 void forEachSystemRoot(const std::function<void(std::string_view der)>&) {}
+
+bool systemTrustsServerChain(const std::vector<std::string>&, const std::string&) {
+    return false;
+}

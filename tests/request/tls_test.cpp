@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "file_contents.h"
 #include "http_client.h"
 #include "loopback_ports.h"
 #include "platform/tls_platform.h"
@@ -6,12 +7,14 @@
 #include "scripted_server.h"
 #include "test_ca.h"
 #include "tls_library.h"
+#include "tls_stream.h"
 #include "tls_test_server.h"
 #ifdef _WIN32
 #include "windows_root_store.h"
 #endif
 
 #include <QByteArray>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,28 @@ protected:
 
 std::unique_ptr<ScratchDir> Tls::s_scratch;
 std::unique_ptr<TestCa> Tls::s_root;
+
+// A certificate's DER from its PEM file.
+std::string derOf(const std::filesystem::path& pemFile) {
+    QByteArray base64;
+    for (const QByteArray& line : QByteArray::fromStdString(readFileBytes(pemFile)).split('\n')) {
+        if (!line.startsWith("-----")) base64 += line.trimmed();
+    }
+    return QByteArray::fromBase64(base64).toStdString();
+}
+
+// Stands in for the system's judgement of chains OpenSSL finds no trusted root for, and notes what it
+// was asked.
+struct SystemVerdict {
+    static bool ask(const std::vector<std::string>& chainDer, const std::string& host) {
+        askedChain = chainDer;
+        askedHost = host;
+        return trusts;
+    }
+    static inline bool trusts = false;
+    static inline std::vector<std::string> askedChain;
+    static inline std::string askedHost;
+};
 
 TEST_F(Tls, VerifiesTheServerCertificate) {
     const ScratchDir other;
@@ -140,7 +166,67 @@ TEST_F(Tls, FailsWithoutTheLibraryAndTriesAgainNextTime) {
     EXPECT_EQ(body, "secret");
 }
 
+TEST_F(Tls, AsksTheSystemWhereOpenSslFindsNoTrustedRootAndStillChecksTheHost) {
+    // Not in SSL_CERT_FILE: only the system can vouch for this root.
+    const ScratchDir other;
+    const TestCa systemRoot(other.path(), "system-root");
+    const struct {
+        const char* name;
+        CertificateFiles identity;
+        std::string host;
+        bool systemTrusts;
+        bool asked;
+        bool accepted;
+    } cases[] = {
+        // clang-format off
+        {"the system trusts it", systemRoot.issue({"system-name", {"localhost"}, {}}), "localhost", true, true, true},
+        {"the system trusts it, for the address", systemRoot.issue({"system-ip", {}, {"127.0.0.1"}}), "127.0.0.1", true,
+         true, true},
+        {"the system does not trust it", systemRoot.issue({"system-no", {"localhost"}, {}}), "localhost", false, true,
+         false},
+        {"trusted, but for another host", systemRoot.issue({"system-other", {"other.test"}, {}}), "localhost", true,
+         false, false},
+        {"a chain OpenSSL trusts", s_root->issue({"openssl-name", {"localhost"}, {}}), "localhost", true, false, true},
+        {"a fault OpenSSL finds is no question of roots", s_root->issue({"openssl-expired", {"localhost"}, {}, -30, -1}),
+         "localhost", true, false, false},
+        // clang-format on
+    };
+    TlsStream::setServerChainCheck(SystemVerdict::ask);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemVerdict::trusts = c.systemTrusts;
+        SystemVerdict::askedChain.clear();
+        SystemVerdict::askedHost.clear();
+        TlsTestServer server(c.identity, std::string(kReply));
+        QByteArray body;
+        const std::string failure =
+            perform("https://" + c.host + ":" + std::to_string(server.port()) + "/", body);
+        EXPECT_EQ(failure.empty(), c.accepted) << failure;
+        EXPECT_EQ(body, c.accepted ? "secret" : "");
+        if (c.asked) {
+            EXPECT_EQ(SystemVerdict::askedHost, c.host);
+            EXPECT_EQ(SystemVerdict::askedChain, std::vector<std::string>{derOf(c.identity.certificate)});
+        } else {
+            EXPECT_TRUE(SystemVerdict::askedChain.empty());
+        }
+    }
+    TlsStream::setServerChainCheck(nullptr);
+}
+
 #ifdef _WIN32
+// The Windows chain engine itself. Under Wine it holds no roots Quovix does not read from the store
+// already, so it is asked directly here; on Windows it would fetch public roots it lacks.
+TEST_F(Tls, WindowsChainEngineTrustsAChainToARootInItsStoreForTheNamedHostOnly) {
+    if (!runsUnderWine()) GTEST_SKIP() << "adding a root to the user's store makes Windows ask the user";
+    const ScratchDir other;
+    const TestCa systemRoot(other.path(), "engine-root");
+    const std::vector<std::string> chain{derOf(systemRoot.issue({"engine", {"localhost"}, {}}).certificate)};
+    EXPECT_FALSE(systemTrustsServerChain(chain, "localhost")) << "before its root is in the store";
+    const WindowsRootStoreEntry entry(systemRoot.certificateFile());
+    EXPECT_TRUE(systemTrustsServerChain(chain, "localhost"));
+    EXPECT_FALSE(systemTrustsServerChain(chain, "other.test"));
+}
+
 TEST_F(Tls, TrustsTheRootsOfTheWindowsStore) {
     if (!runsUnderWine()) GTEST_SKIP() << "adding a root to the user's store makes Windows ask the user";
     // Not in SSL_CERT_FILE: only the system store can vouch for this root.
