@@ -12,11 +12,11 @@
 #include "key_value_grid.h"
 #include "main_form.h"
 #include "raw_text_view.h"
+#include "status_line.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 

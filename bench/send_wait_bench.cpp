@@ -11,6 +11,7 @@
 #include "key_value_grid.h"
 #include "main_form.h"
 #include "raw_text_view.h"
+#include "status_line.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
