@@ -2,6 +2,7 @@
 
 #include "accessible_text_boundaries.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -66,8 +67,12 @@ QString LineEditAccessible::text(QAccessible::Text type) const {
         return lineEdit()->text();
     }
     const QString text = QAccessibleWidget::text(type);
+    if (!text.isEmpty()) return text;
+    // A combo box's edit is known by the combo's name.
+    auto* combo = qobject_cast<QComboBox*>(lineEdit()->parentWidget());
+    if (type == QAccessible::Name && combo) return combo->accessibleName();
     // The grey hint in an empty field says what belongs there.
-    if (text.isEmpty() && type == QAccessible::Description) return lineEdit()->placeholderText();
+    if (type == QAccessible::Description) return lineEdit()->placeholderText();
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "check_list.h"
+#include "combo_box_accessible.h"
 #include "error_dialog.h"
 #include "json_tree_control.h"
 #include "line_edit_accessible.h"
@@ -13,6 +14,7 @@ TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     LineEditAccessible::install();
+    ComboBoxAccessible::install();
     createControls();
     layOutControls();
     connectHandlers();

@@ -124,6 +124,7 @@ protected:
 
 private:
     void createControls();
+    void nameForScreenReaders();
     void layOutControls();
     void connectHandlers();
 

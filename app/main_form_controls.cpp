@@ -90,6 +90,7 @@ QWidget* TMainForm::createPage(QTabWidget* pageControl, const char* name, const 
     auto* page = new QWidget;
     page->setObjectName(name);
     pageControl->addTab(page, caption);
+    page->setAccessibleName(caption);
     m_controls.push_back(page);
     return page;
 }
@@ -186,5 +187,22 @@ void TMainForm::createControls() {
 
     for (QLineEdit* edit : {RequestURLEdit, QueryKeyEdit, QueryValueEdit, HeaderValueEdit})
         makeSingleLineField(edit);
+    nameForScreenReaders();
     RequestURLEdit->setFocus();
+}
+
+// Each control is named by what a sighted user reads beside it: its label, its group's caption or its
+// page's caption.
+void TMainForm::nameForScreenReaders() {
+    m_requestUrlLabel->setBuddy(RequestURLEdit);
+    RequestURLEdit->setAccessibleName(m_requestUrlLabel->text());
+    RequestMethodCombo->setAccessibleName("Method");
+    for (QWidget* control : std::initializer_list<QWidget*>{QueryKeyEdit, QueryValueEdit, QueryCheckList})
+        control->setAccessibleName(QueryGroupBox->title());
+    for (QWidget* control : std::initializer_list<QWidget*>{HeaderKeyCombo, HeaderValueEdit, HeaderCheckList})
+        control->setAccessibleName(HeaderGroupBox->title());
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{ContentMemo, RawResponseMemo, JsonTreeView, HeaderResValueEditor})
+        view->setAccessibleName(view->parentWidget()->accessibleName());
+    OpenContentBtn->setAccessibleName("Load Request Body from File.");
 }

@@ -1,0 +1,62 @@
+#include "combo_box_accessible.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+QAccessibleInterface* createComboBoxAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QComboBox") && object && object->isWidgetType())
+        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ComboBoxAccessible::ComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+void ComboBoxAccessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(createComboBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QComboBox* ComboBoxAccessible::comboBox() const {
+    return static_cast<QComboBox*>(widget());
+}
+
+QString ComboBoxAccessible::text(QAccessible::Text type) const {
+    if (type == QAccessible::Value) return comboBox()->currentText();
+    return QAccessibleWidget::text(type);
+}
+
+// The list of entries, then the edit of an editable combo box, as Qt's own interface has them.
+QList<QWidget*> ComboBoxAccessible::children() const {
+    QList<QWidget*> children{comboBox()->view()};
+    if (comboBox()->lineEdit()) children.append(comboBox()->lineEdit());
+    return children;
+}
+
+int ComboBoxAccessible::childCount() const {
+    return int(children().size());
+}
+
+QAccessibleInterface* ComboBoxAccessible::child(int index) const {
+    const QList<QWidget*> all = children();
+    return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index]) : nullptr;
+}
+
+int ComboBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return child ? int(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+}
+
+QStringList ComboBoxAccessible::actionNames() const {
+    return {showMenuAction(), pressAction()};
+}
+
+void ComboBoxAccessible::doAction(const QString& actionName) {
+    if (actionName == showMenuAction() || actionName == pressAction()) comboBox()->showPopup();
+}
