@@ -125,17 +125,20 @@ void JsonTreeControl::moveCurrentToRow(std::uint64_t row) {
 void JsonTreeControl::setExpanded(const JsonTreePath& node, bool expanded) {
     // Like a native tree, collapsing a node that holds the current row makes it current.
     const bool takesCurrent = !expanded && m_current && JsonTreeRows::isBelow(*m_current, node);
+    const bool was = m_rows.isExpanded(node);
     m_rows.setExpanded(node, expanded);
-    if (takesCurrent) {
+    if (takesCurrent)
         setCurrentNode(node);
-        return;
-    }
-    afterRowsChanged();
+    else
+        afterRowsChanged();
+    if (m_rows.isExpanded(node) != was) JsonTreeAccessible::announceExpanded(*this, node);
 }
 
 void JsonTreeControl::expandAll(const JsonTreePath& node) {
+    const bool was = m_rows.isExpanded(node);
     m_rows.expandAll(node);
     afterRowsChanged();
+    if (m_rows.isExpanded(node) != was) JsonTreeAccessible::announceExpanded(*this, node);
 }
 
 std::optional<std::uint64_t> JsonTreeControl::rowAt(const QPoint& viewportPoint) const {

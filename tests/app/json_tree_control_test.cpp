@@ -1,4 +1,5 @@
 // The window's JSON tree control, shown offscreen and driven with real key and mouse events.
+#include "accessible_events.h"
 #include "json_document.h"
 #include "json_outline.h"
 #include "json_parser.h"
@@ -370,4 +371,52 @@ TEST_F(JsonTree, ScreenReadersSeeTheRowsOnScreen) {
     }
     EXPECT_EQ(access->focusChild(), access->child(1));
     EXPECT_EQ(access->child(1)->text(QAccessible::Description), "level 2");
+}
+
+TEST_F(JsonTree, ScreenReadersGetAnObjectPerRowTheRowCountAndAToggle) {
+    QByteArray body = "[0";
+    for (int i = 1; i < 100; ++i)
+        body += "," + QByteArray::number(i);
+    show(body + "]");
+    QStringList heard;
+    accessibleEvents::setTap([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus)
+            heard.append(event.accessibleInterface()->text(QAccessible::Name));
+        if (event.type() == QAccessible::StateChanged)
+            heard.append("state " + event.accessibleInterface()->text(QAccessible::Name));
+    });
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&tree);
+    QAccessibleTableInterface* table = access->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 101);
+    EXPECT_EQ(table->columnCount(), 1);
+    QAccessibleInterface* top = access->child(0);
+    const QString topName = top->text(QAccessible::Name);
+
+    for (int i = 0; i < 30; ++i)
+        press(Qt::Key_Down);
+    ASSERT_GT(tree.topRow(), 0u) << "the tree scrolled";
+    ASSERT_EQ(heard.size(), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(heard[i], QString::number(i)) << "each move is read with its own row's label";
+    EXPECT_EQ(top->text(QAccessible::Name), topName) << "a row object keeps showing its own row";
+    EXPECT_NE(access->child(0), top);
+    EXPECT_EQ(access->child(0)->text(QAccessible::Name), tree.drawnLabel(tree.rows().nodeAt(tree.topRow())));
+    QAccessibleInterface* fiftieth = table->cellAt(50, 0);
+    EXPECT_EQ(fiftieth->text(QAccessible::Name), "49");
+    EXPECT_EQ(fiftieth->tableCellInterface()->rowIndex(), 50);
+
+    QAccessibleInterface* root = table->cellAt(0, 0);
+    EXPECT_EQ(root, top);
+    ASSERT_EQ(root->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::toggleAction()});
+    heard.clear();
+    root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(root->state().collapsed);
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_TRUE(heard.contains("state " + topName)) << heard.join(" / ").toStdString();
+    root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(root->state().expanded);
+    EXPECT_EQ(table->rowCount(), 101);
+    accessibleEvents::setTap({});
 }
