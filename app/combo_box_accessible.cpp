@@ -1,27 +1,15 @@
 #include "combo_box_accessible.h"
 
+#include "accessible_factory.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
-
-QAccessibleInterface* createComboBoxAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("QComboBox") && object && object->isWidgetType())
-        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 ComboBoxAccessible::ComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
 void ComboBoxAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createComboBoxAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<ComboBoxAccessible, QComboBox>();
 }
 
 QComboBox* ComboBoxAccessible::comboBox() const {

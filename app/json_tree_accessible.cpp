@@ -1,5 +1,7 @@
 #include "json_tree_accessible.h"
 
+#include "accessible_factory.h"
+
 #include "accessible_events.h"
 #include "json_tree_control.h"
 
@@ -7,12 +9,6 @@
 #include <climits>
 
 namespace {
-
-QAccessibleInterface* createJsonTreeAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("JsonTreeControl") && object && object->isWidgetType())
-        return new JsonTreeAccessible(static_cast<JsonTreeControl*>(object));
-    return nullptr;
-}
 
 int clampedRow(std::uint64_t row) {
     return int(std::min<std::uint64_t>(row, INT_MAX));
@@ -126,11 +122,7 @@ JsonTreeAccessible::~JsonTreeAccessible() {
 }
 
 void JsonTreeAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createJsonTreeAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<JsonTreeAccessible, JsonTreeControl>();
 }
 
 JsonTreeControl* JsonTreeAccessible::tree() const {

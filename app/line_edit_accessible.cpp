@@ -1,20 +1,14 @@
 #include "line_edit_accessible.h"
 
-#include "accessible_text_boundaries.h"
+#include "accessible_factory.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace {
 
-QAccessibleInterface* createLineEditAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("QLineEdit") && object && object->isWidgetType())
-        return new LineEditAccessible(static_cast<QLineEdit*>(object));
-    return nullptr;
-}
-
 // A line edit is one paragraph.
-accessibleText::Source sourceOf(const QString& text) {
+accessibleText::Source paragraphSource(const QString& text) {
     const int count = int(text.size());
     return {count,
             [count](int) {
@@ -29,11 +23,7 @@ LineEditAccessible::LineEditAccessible(QLineEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
 void LineEditAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createLineEditAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<LineEditAccessible, QLineEdit>();
 }
 
 QLineEdit* LineEditAccessible::lineEdit() const {
@@ -117,29 +107,12 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const {
     return readableText().mid(startOffset, endOffset - startOffset);
 }
 
+accessibleText::Source LineEditAccessible::boundarySource() const {
+    return paragraphSource(readableText());
+}
+
 int LineEditAccessible::characterCount() const {
     return int(lineEdit()->text().size());
-}
-
-QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const {
-    const accessibleText::Source source = sourceOf(readableText());
-    return accessibleText::answer(source, accessibleText::before(source, offset, boundaryType), startOffset,
-                                  endOffset);
-}
-
-QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
-    const accessibleText::Source source = sourceOf(readableText());
-    return accessibleText::answer(source, accessibleText::after(source, offset, boundaryType), startOffset,
-                                  endOffset);
-}
-
-QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
-    const accessibleText::Source source = sourceOf(readableText());
-    return accessibleText::answer(source, accessibleText::at(source, offset, boundaryType), startOffset,
-                                  endOffset);
 }
 
 // Where the character is drawn, found from the caret rectangle input methods get, moved by the advance

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessible_text_boundaries.h"
+
 #include <QAccessibleWidget>
 
 class QLineEdit;
@@ -8,7 +10,7 @@ class QLineEdit;
 // for ever when asked for the word or sentence at the end of the text, which freezes the window. This
 // one answers boundary questions through accessibleText and otherwise behaves as Qt's.
 class LineEditAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
+                           public BoundedTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
     explicit LineEditAccessible(QLineEdit* edit);
@@ -31,12 +33,6 @@ public:
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -46,6 +42,9 @@ public:
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+protected:
+    accessibleText::Source boundarySource() const override;
 
 private:
     QLineEdit* lineEdit() const;

@@ -1,26 +1,14 @@
 #include "picture_accessible.h"
 
+#include "accessible_factory.h"
+
 #include "picture_control.h"
-
-namespace {
-
-QAccessibleInterface* createPictureAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("PictureControl") && object && object->isWidgetType())
-        return new PictureAccessible(static_cast<PictureControl*>(object));
-    return nullptr;
-}
-
-} // namespace
 
 PictureAccessible::PictureAccessible(PictureControl* picture)
     : QAccessibleWidget(picture, QAccessible::Button) {}
 
 void PictureAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createPictureAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<PictureAccessible, PictureControl>();
 }
 
 PictureControl* PictureAccessible::picture() const {

@@ -112,3 +112,24 @@ QString answer(const Source& source, Span span, int* startOffset, int* endOffset
 }
 
 } // namespace accessibleText
+
+QString BoundedTextInterface::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                               int* startOffset, int* endOffset) const {
+    const accessibleText::Source source = boundarySource();
+    return accessibleText::answer(source, accessibleText::before(source, offset, boundaryType), startOffset,
+                                  endOffset);
+}
+
+QString BoundedTextInterface::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                              int* startOffset, int* endOffset) const {
+    const accessibleText::Source source = boundarySource();
+    return accessibleText::answer(source, accessibleText::after(source, offset, boundaryType), startOffset,
+                                  endOffset);
+}
+
+QString BoundedTextInterface::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    const accessibleText::Source source = boundarySource();
+    return accessibleText::answer(source, accessibleText::at(source, offset, boundaryType), startOffset,
+                                  endOffset);
+}

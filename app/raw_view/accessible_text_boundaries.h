@@ -35,3 +35,18 @@ Span after(const Source& source, int offset, QAccessible::TextBoundaryType bound
 QString answer(const Source& source, Span span, int* startOffset, int* endOffset);
 
 } // namespace accessibleText
+
+// A text interface whose boundary questions are answered through accessibleText from the source its
+// control gives.
+class BoundedTextInterface : public QAccessibleTextInterface {
+public:
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const final;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const final;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const final;
+
+protected:
+    virtual accessibleText::Source boundarySource() const = 0;
+};

@@ -1,17 +1,13 @@
 #include "raw_text_accessible.h"
 
+#include "accessible_factory.h"
+
 #include "accessible_events.h"
 #include "raw_text_view.h"
 
 #include <algorithm>
 
 namespace {
-
-QAccessibleInterface* createRawTextAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("RawTextView") && object && object->isWidgetType())
-        return new RawTextAccessible(static_cast<RawTextView*>(object));
-    return nullptr;
-}
 
 // [from, from + length) of `document`, cut to kMaxEventUnits: a screen reader speaks what was typed or
 // deleted, and reads more of a long paste or a new body by asking for it.
@@ -28,11 +24,7 @@ RawTextAccessible::RawTextAccessible(RawTextView* view)
     : QAccessibleWidget(view, QAccessible::EditableText), m_index(view->document()) {}
 
 void RawTextAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createRawTextAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<RawTextAccessible, RawTextView>();
 }
 
 void RawTextAccessible::notify(RawTextView* view, Notice notice) {
@@ -81,7 +73,7 @@ RawTextView* RawTextAccessible::view() const {
     return static_cast<RawTextView*>(widget());
 }
 
-accessibleText::Source RawTextAccessible::source() const {
+accessibleText::Source RawTextAccessible::boundarySource() const {
     return {characterCount(),
             [this](int offset) {
                 const RawTextDocument& document = view()->document();
@@ -157,27 +149,6 @@ QString RawTextAccessible::text(int startOffset, int endOffset) const {
 
 int RawTextAccessible::characterCount() const {
     return m_index.characterCount();
-}
-
-QString RawTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
-    const accessibleText::Source text = source();
-    return accessibleText::answer(text, accessibleText::before(text, offset, boundaryType), startOffset,
-                                  endOffset);
-}
-
-QString RawTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                           int* startOffset, int* endOffset) const {
-    const accessibleText::Source text = source();
-    return accessibleText::answer(text, accessibleText::after(text, offset, boundaryType), startOffset,
-                                  endOffset);
-}
-
-QString RawTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                        int* startOffset, int* endOffset) const {
-    const accessibleText::Source text = source();
-    return accessibleText::answer(text, accessibleText::at(text, offset, boundaryType), startOffset,
-                                  endOffset);
 }
 
 QRect RawTextAccessible::characterRect(int offset) const {

@@ -14,7 +14,7 @@ class RawTextView;
 // only the part of the body it needs, through AccessibleTextIndex; a range longer than
 // kMaxReadUnits is answered in part.
 class RawTextAccessible : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
+                          public BoundedTextInterface,
                           public QAccessibleEditableTextInterface {
 public:
     static constexpr int kMaxReadUnits = 1 << 20;
@@ -42,12 +42,6 @@ public:
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -58,9 +52,11 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+protected:
+    accessibleText::Source boundarySource() const override;
+
 private:
     RawTextView* view() const;
-    accessibleText::Source source() const;
     void announce(Notice notice);
 
     // Built as questions reach into the body; const questions extend it.
