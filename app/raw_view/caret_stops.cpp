@@ -87,6 +87,15 @@ qint64 CaretStops::previousCluster(qint64 pos) const {
     });
 }
 
+qint64 CaretStops::clusterBoundaryAtOrAfter(qint64 pos) const {
+    // Between two ASCII characters (no mark or joiner among them) a cluster always starts.
+    if (pos <= 0 || pos >= m_document.size() || (m_document.at(pos) < 0x80 && m_document.at(pos - 1) < 0x80))
+        return pos;
+    return inWindow(pos, [](QTextLayout& layout, const RowText&, int index) {
+        return layout.isValidCursorPosition(index) ? index : layout.nextCursorPosition(index);
+    });
+}
+
 qint64 CaretStops::nextWord(qint64 pos) const {
     if (pos >= m_document.lineEnd(m_document.lineOf(pos))) return m_document.nextPosition(pos);
     return inWindow(pos, [](QTextLayout& layout, const RowText&, int index) {

@@ -21,6 +21,8 @@ public:
     // line).
     qint64 nextWord(qint64 pos) const;
     qint64 previousWord(qint64 pos) const;
+    // `pos` if a cluster starts there, else the start of the next cluster in the line.
+    qint64 clusterBoundaryAtOrAfter(qint64 pos) const;
     // The word a double click at `pos` selects; empty where there is none.
     std::pair<qint64, qint64> wordAt(qint64 pos) const;
     // The line's base direction, decided once for all its rows as Qt's editors decide a paragraph's: by

@@ -46,6 +46,7 @@ void RawTextView::setBody(QByteArray body, LineEndIndex lineEnds) {
     m_top = 0;
     m_goalX = -1;
     m_preedit.clear();
+    m_layout.forget();
     syncScrollBar();
     viewport()->update();
     RawTextAccessible::notify(this, RawTextAccessible::Notice::BodyReplaced);
@@ -63,7 +64,7 @@ void RawTextView::setCaretPosition(qint64 pos, bool keepAnchor) {
 // Layout and scrolling --------------------------------------------------------------------------------
 
 int RawTextView::rowHeight() const {
-    return std::max(1, int(std::ceil(m_layout.advances().lineSpacing())));
+    return std::max(1, int(std::ceil(m_layout.lineSpacing())));
 }
 
 int RawTextView::visibleRows() const {
@@ -72,7 +73,8 @@ int RawTextView::visibleRows() const {
 
 void RawTextView::relayout() {
     m_layout.setFont(font());
-    m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin - 1));
+    // As wide as Qt's editors fill, so rows end where theirs do.
+    m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin));
     if (m_top > 0) m_top = m_layout.rowStartAt(m_top);
     syncScrollBar();
     viewport()->update();
@@ -83,7 +85,7 @@ bool RawTextView::usesExactRows() const {
 }
 
 double RawTextView::estimatedRow(qint64 pos) const {
-    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.advances().averageWidth());
+    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.averageWidth());
     const qint64 line = m_document.lineOf(pos);
     return double(line) + double(pos - line) / bytesPerRow;
 }
@@ -157,7 +159,7 @@ qint64 RawTextView::topForScrollValue(int value) const {
             high = middle - 1;
     }
     const qint64 lineStart = m_document.lineStart(low);
-    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.advances().averageWidth());
+    const double bytesPerRow = std::max(1.0, m_layout.width() / m_layout.averageWidth());
     const qint64 inLine = qint64((value - estimatedRow(lineStart)) * bytesPerRow);
     return m_layout.rowStartAt(std::min(lineStart + inLine, m_document.lineEnd(low)));
 }
@@ -240,52 +242,45 @@ void RawTextView::wheelEvent(QWheelEvent* event) {
 
 // Painting ----------------------------------------------------------------------------------------------
 
-void RawTextView::layOutRow(QTextLayout& layout, const RowText& row) const {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(m_layout.advances().tabStop());
-    layout.setText(row.text);
-    layout.setFont(m_layout.advances().font());
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-}
-
 void RawTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
-    QTextCharFormat preedit;
-    preedit.setFontUnderline(true);
 
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
-    const bool drawCaret = hasFocus() && m_caretShown;
+    const bool drawCaret = hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCursorShown);
     int y = kMargin;
     for (qint64 rowStart = m_top; rowStart >= 0 && y < viewport()->height();
          rowStart = m_layout.nextRowStart(rowStart), y += rowHeight()) {
-        RowText row = m_layout.rowText(rowStart);
+        const bool withPreedit = rowStart == caretRow && !m_preedit.isEmpty();
+        ShownRow shown;
+        m_layout.layOut(shown, rowStart, withPreedit ? m_preedit : QString(), m_caret);
+        const RowText& row = shown.row;
+        int caretIndex = row.indexOfPosition(m_caret);
+        // Indexes into the laid-out text, past the pre-edit text where it stands before them.
+        const auto laidOut = [&](int index) {
+            return shown.first + index + (withPreedit && index > caretIndex ? int(m_preedit.size()) : 0);
+        };
         QList<QTextLayout::FormatRange> formats;
         if (hasSelection() && selectionStart() < row.end && selectionEnd() > row.start) {
-            const int from = row.indexOfPosition(std::max(selectionStart(), row.start));
-            const int to = row.indexOfPosition(std::min(selectionEnd(), row.end));
+            const int from = laidOut(row.indexOfPosition(std::max(selectionStart(), row.start)));
+            const int to = laidOut(row.indexOfPosition(std::min(selectionEnd(), row.end)));
             formats.append({from, to - from, selected});
         }
-        int caretIndex = row.indexOfPosition(m_caret);
-        if (rowStart == caretRow && !m_preedit.isEmpty()) {
-            row.text.insert(caretIndex, m_preedit);
-            formats.append({caretIndex, int(m_preedit.size()), preedit});
+        if (withPreedit) {
+            for (QTextLayout::FormatRange format : m_preeditFormats) {
+                format.start += shown.first + caretIndex;
+                formats.append(format);
+            }
             caretIndex += m_preeditCursor;
         }
-        QTextLayout layout;
-        layOutRow(layout, row);
-        layout.draw(&painter, QPointF(kMargin, y), formats);
+        const QPointF origin(kMargin, y);
+        shown.layout.draw(&painter, origin, formats, QRectF(0, y, viewport()->width(), rowHeight()));
         if (drawCaret && rowStart == caretRow)
-            layout.drawCursor(&painter, QPointF(kMargin, y), caretIndex, 1);
+            painter.fillRect(QRectF(kMargin + shown.cursorToX(caretIndex), y, 1, rowHeight()),
+                             painter.pen().brush());
     }
 }
 
@@ -300,11 +295,9 @@ qint64 RawTextView::visualRowEnd(qint64 rowStart) const {
 }
 
 qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {
-    const RowText row = m_layout.rowText(rowStart);
-    QTextLayout layout;
-    layOutRow(layout, row);
-    const qint64 pos = row.positionOfIndex(layout.lineAt(0).xToCursor(x));
-    return std::min(pos, visualRowEnd(rowStart));
+    ShownRow shown;
+    m_layout.layOut(shown, rowStart);
+    return std::min(shown.row.positionOfIndex(shown.xToCursor(x)), visualRowEnd(rowStart));
 }
 
 qint64 RawTextView::positionAt(QPoint point) const {
@@ -319,33 +312,41 @@ qint64 RawTextView::positionAt(QPoint point) const {
 }
 
 qreal RawTextView::caretX() const {
-    const RowText row = m_layout.rowText(m_layout.rowStartAt(m_caret));
-    QTextLayout layout;
-    layOutRow(layout, row);
-    return layout.lineAt(0).cursorToX(row.indexOfPosition(m_caret));
+    ShownRow shown;
+    m_layout.layOut(shown, m_layout.rowStartAt(m_caret));
+    return shown.cursorToX(shown.row.indexOfPosition(m_caret));
+}
+
+int RawTextView::shownRowY(qint64 rowStart) const {
+    int y = kMargin;
+    for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
+        if (row == rowStart) return y;
+        y += rowHeight();
+    }
+    return -1;
 }
 
 QRect RawTextView::caretRect() const {
-    const QRect character = characterRect(m_caret);
-    return QRect(character.isNull() ? QPoint(kMargin, kMargin) : character.topLeft(), QSize(1, rowHeight()));
+    const qint64 rowStart = m_layout.rowStartAt(m_caret);
+    const int y = shownRowY(rowStart);
+    if (y < 0) return QRect(kMargin, kMargin, 1, rowHeight());
+    ShownRow shown;
+    m_layout.layOut(shown, rowStart);
+    return QRect(kMargin + int(shown.cursorToX(shown.row.indexOfPosition(m_caret))), y, 1, rowHeight());
 }
 
 QRect RawTextView::characterRect(qint64 pos) const {
-    const qint64 wanted = m_layout.rowStartAt(pos);
-    int y = kMargin;
-    for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
-        if (row == wanted) {
-            const RowText text = m_layout.rowText(row);
-            QTextLayout layout;
-            layOutRow(layout, text);
-            const int index = text.indexOfPosition(pos);
-            const qreal left = layout.lineAt(0).cursorToX(index);
-            const qreal right = layout.lineAt(0).cursorToX(std::min<int>(index + 1, int(text.text.size())));
-            return QRect(kMargin + int(left), y, std::max(1, int(right - left)), rowHeight());
-        }
-        y += rowHeight();
-    }
-    return QRect();
+    const qint64 rowStart = m_layout.rowStartAt(pos);
+    const int y = shownRowY(rowStart);
+    if (y < 0) return QRect();
+    ShownRow shown;
+    m_layout.layOut(shown, rowStart);
+    const int index = shown.row.indexOfPosition(pos);
+    const qreal leading = shown.cursorToX(index);
+    const qreal trailing = shown.cursorToX(std::min<int>(index + 1, int(shown.row.text.size())));
+    // In a right-to-left run a character's trailing edge is its left one.
+    const qreal left = std::min(leading, trailing);
+    return QRect(kMargin + int(left), y, std::max(1, int(std::max(leading, trailing) - left)), rowHeight());
 }
 
 RowText RawTextView::caretWindow() const {

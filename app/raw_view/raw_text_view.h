@@ -7,10 +7,10 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QByteArray>
+#include <QTextLayout>
 
 class QIODevice;
 class QMenu;
-class QTextLayout;
 
 // An editable, word-wrapping text view for bodies of any size: the raw response view, and the request
 // body editor, which starts empty, is typed into and keeps a loaded body's final line end.
@@ -51,6 +51,8 @@ public:
     void setCaretPosition(qint64 pos, bool keepAnchor = false);
     QByteArray selectedText() const { return m_document.text(selectionStart(), selectionEnd()); }
     const RawTextDocument& document() const { return m_document; }
+    // The rows the text wraps into at the view's width.
+    const RowLayout& rows() const { return m_layout; }
     // Offset where the top visible row starts.
     qint64 topRowStart() const { return m_top; }
     // Typed text as a keystroke would insert it (replacing the selection).
@@ -114,8 +116,9 @@ private:
     void scrollRows(int rows);
     void scrollBarAction(int action);
     void ensureCaretVisible();
-    void layOutRow(QTextLayout& layout, const RowText& row) const;
     // The caret and hit tests
+    // The top of the row starting at `rowStart` in the viewport, or -1 when it is not shown.
+    int shownRowY(qint64 rowStart) const;
     qreal caretX() const;
     QRect caretRect() const;
     qint64 positionInRow(qint64 rowStart, qreal x) const;
@@ -143,6 +146,9 @@ private:
     bool m_caretShown = true;
     QBasicTimer m_blink;
     QString m_preedit;
+    // The input method's formats for the pre-edit text (the clause being converted, for one), from its start.
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     int m_preeditCursor = 0;
+    bool m_preeditCursorShown = true;
     int m_wheelRemainder = 0;
 };

@@ -63,6 +63,7 @@ constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Undo,  QKeyS
 void RawTextView::afterChange(qint64 caret) {
     // Keep the top row where it was in the text: shift it past the change, or snap it to the change.
     const RawTextDocument::Change change = m_document.lastChange();
+    m_layout.textChanged(change);
     if (m_top >= change.from + change.removed)
         m_top += change.inserted - change.removed;
     else if (m_top > change.from)
@@ -313,8 +314,23 @@ void RawTextView::inputMethodEvent(QInputMethodEvent* event) {
         replaceSelection(event->commitString().toUtf8(), true);
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
+    m_preeditCursorShown = true;
+    m_preeditFormats.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) m_preeditCursor = attribute.start;
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            // As in Qt's editors, a cursor of length 0 hides the caret while the input method composes.
+            m_preeditCursor = attribute.start;
+            m_preeditCursorShown = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid()) m_preeditFormats.append({attribute.start, attribute.length, format});
+        }
+    }
+    // An input method that sends no formats gets its text underlined.
+    if (m_preeditFormats.isEmpty() && !m_preedit.isEmpty()) {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        m_preeditFormats.append({0, int(m_preedit.size()), underlined});
     }
     viewport()->update();
     event->accept();

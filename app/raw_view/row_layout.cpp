@@ -1,9 +1,10 @@
 #include "row_layout.h"
 
-#include "raw_text_document.h"
 #include "raw_view_limits.h"
-#include "shown_char.h"
 #include "utf8.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -11,31 +12,117 @@ using rawViewLimits::kWrapSegmentBytes;
 
 namespace {
 
-// Rows are read from the text in windows that start at this size and double while a row goes on.
-constexpr qint64 kFirstWindowBytes = 1024;
-
-struct Character {
-    char32_t codePoint;
-    int length;
-};
-
-Character characterAt(const QByteArray& bytes, qint64 index) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + index;
-    const int length = utf8::wellFormedLength(p, bytes.size() - index);
-    if (length == 0) return {kReplacementCharacter, 1};
-    return {utf8::decodeWellFormed(p, length), length};
-}
+constexpr int kTabStopSpaces = 8;
+// Segments walked are kept up to this many; beyond it the walks start afresh.
+constexpr std::size_t kWalkedSegments = 4096;
 
 } // namespace
+
+RowLayout::RowLayout(const RawTextDocument& document) : m_document(document), m_stops(document) {
+    setFont(QFont());
+}
+
+void RowLayout::setFont(const QFont& font) {
+    m_font = font;
+    const QFontMetricsF metrics(font);
+    m_lineSpacing = metrics.lineSpacing();
+    m_averageWidth = std::max<qreal>(1, metrics.averageCharWidth());
+    m_tabStop = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char(' ')) * kTabStopSpaces);
+    forget();
+}
+
+void RowLayout::setWidth(qreal width) {
+    if (width != m_width) forget();
+    m_width = width;
+}
+
+int ShownRow::xToCursor(qreal x) const {
+    return std::clamp(line().xToCursor(x) - first, 0, int(row.text.size()));
+}
+
+void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted, qint64 insertedAt) const {
+    const qint64 line = m_document.lineOf(rowStart);
+    const qint64 rowEnd = this->rowEnd(rowStart);
+    const qint64 previousStart = rowStart > m_document.lineStart(line) ? rowStartAt(rowStart - 1) : rowStart;
+    const qint64 followingEnd = rowEnd < m_document.lineEnd(line) ? this->rowEnd(rowEnd) : rowEnd;
+    shown.row = decodeText(m_document.bytes(rowStart, rowEnd), rowStart);
+    const QString previous = decodeText(m_document.bytes(previousStart, rowStart), previousStart).text;
+    const QString following = decodeText(m_document.bytes(rowEnd, followingEnd), rowEnd).text;
+    QString text = shown.row.text;
+    if (!inserted.isEmpty()) text.insert(shown.row.indexOfPosition(insertedAt), inserted);
+
+    QTextOption option;
+    option.setTabStopDistance(m_tabStop);
+    option.setTextDirection(direction(rowStart));
+    QTextLayout& layout = shown.layout;
+    layout.setFont(m_font);
+    layout.setCacheEnabled(true);
+    // Wrapped with its neighbours, the lines break where the rows do; only a row that grew by pre-edit
+    // text may not, and is laid out alone, unwrapped.
+    for (const QTextOption::WrapMode mode :
+         {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::NoWrap}) {
+        const bool wraps = mode != QTextOption::NoWrap;
+        shown.first = wraps ? int(previous.size()) : 0;
+        layout.setText(wraps ? previous + text + following : text);
+        option.setWrapMode(mode);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool breaksAsTheRows = true;
+        if (wraps && !previous.isEmpty()) {
+            // Above the row, outside what is drawn of it.
+            QTextLine above = layout.createLine();
+            above.setLineWidth(m_width);
+            above.setPosition(QPointF(0, -2 * above.height()));
+            breaksAsTheRows = above.textLength() == previous.size();
+        }
+        QTextLine own = layout.createLine();
+        own.setLineWidth(m_width);
+        own.setPosition(QPointF(0, 0));
+        shown.lineIndex = own.lineNumber();
+        breaksAsTheRows = breaksAsTheRows && own.textLength() == text.size();
+        layout.endLayout();
+        if (breaksAsTheRows || !wraps) return;
+    }
+}
+
+qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection direction) const {
+    // A window of about two rows of average characters is laid out, and doubled while the first row
+    // takes all of it.
+    qint64 reach = std::max<qint64>(64, qint64(2 * m_width / m_averageWidth) + 16);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(m_tabStop);
+    option.setTextDirection(direction);
+    while (rowStart < limit) {
+        // The window ends between clusters: a cluster cut short can be wider than the whole one.
+        const qint64 to =
+            rowStart + reach >= limit
+                ? limit
+                : std::min(limit,
+                           m_stops.clusterBoundaryAtOrAfter(m_document.boundaryAtOrBefore(rowStart + reach)));
+        const RowText window = decodeText(m_document.bytes(rowStart, to), rowStart);
+        QTextLayout layout(window.text, m_font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(m_width);
+        layout.endLayout();
+        const int length = std::max(1, line.textLength());
+        if (length < window.text.size() || to >= limit) return window.positionOfIndex(length);
+        reach *= 2;
+    }
+    return limit;
+}
 
 qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const {
     qint64 boundary = lineStart + index * kWrapSegmentBytes;
     if (index == 0 || boundary >= lineEnd) return std::min(boundary, lineEnd);
-    // Move off the continuation bytes of a character; a run of more than three is no character.
+    // Move off the continuation bytes of a character (a run of more than three is no character), then
+    // to the end of the cluster the character belongs to.
     for (int step = 0; step < 3 && boundary < lineEnd && utf8::isContinuationByte(m_document.at(boundary));
          ++step)
         ++boundary;
-    return boundary;
+    return m_stops.clusterBoundaryAtOrAfter(boundary);
 }
 
 RowLayout::Segment RowLayout::segmentAround(qint64 lineStart, qint64 lineEnd, qint64 pos) const {
@@ -45,60 +132,48 @@ RowLayout::Segment RowLayout::segmentAround(qint64 lineStart, qint64 lineEnd, qi
     return {segmentBoundary(lineStart, lineEnd, index), segmentBoundary(lineStart, lineEnd, index + 1)};
 }
 
-qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit) const {
-    qint64 windowSize = std::min(kFirstWindowBytes, limit - rowStart);
-    QByteArray window = m_document.bytes(rowStart, rowStart + windowSize);
-    qreal x = 0;
-    qint64 lastBreak = 0;
-    qint64 i = 0;
-    while (true) {
-        // Keep a whole character in the window unless the segment ends first.
-        if (window.size() - i < 4 && rowStart + window.size() < limit) {
-            windowSize = std::min(windowSize * 2, limit - rowStart);
-            window = m_document.bytes(rowStart, rowStart + windowSize);
-        }
-        if (i >= window.size()) return limit;
-        const Character character = characterAt(window, i);
-        const bool space = character.codePoint == ' ' || character.codePoint == '\t';
-        const qreal width = character.codePoint == '\t'
-                                ? m_advances.tabAdvance(x)
-                                : m_advances.advance(shownCodePoint(character.codePoint));
-        if (x + width > m_width && i > 0) {
-            if (space) return rowStart + i + character.length;
-            return rowStart + (lastBreak > 0 ? lastBreak : i);
-        }
-        x += width;
-        i += character.length;
-        if (space) lastBreak = i;
-    }
-}
-
-qint64 RowLayout::rowStartAt(qint64 pos) const {
+RowLayout::Segment RowLayout::segmentOf(qint64 pos) const {
     const qint64 line = m_document.lineOf(pos);
     const qint64 lineStart = m_document.lineStart(line);
     const qint64 lineEnd = m_document.lineEnd(line);
-    pos = std::clamp(pos, lineStart, lineEnd);
-    const Segment segment = segmentAround(lineStart, lineEnd, pos);
-    qint64 row = segment.start;
-    while (true) {
-        const qint64 end = breakRow(row, segment.end);
-        if (pos < end || end >= segment.end) return row;
-        row = end;
+    return segmentAround(lineStart, lineEnd, std::clamp(pos, lineStart, lineEnd));
+}
+
+const RowLayout::WalkedSegment& RowLayout::walk(const Segment& segment, qint64 pos) const {
+    const Qt::LayoutDirection direction = this->direction(segment.start);
+    if (m_walked.size() >= kWalkedSegments && !m_walked.count(segment.start)) m_walked.clear();
+    WalkedSegment& walked = m_walked[segment.start];
+    if (walked.rows.empty() || walked.end != segment.end || walked.direction != direction)
+        walked = WalkedSegment{segment.end, direction, {segment.start}, false};
+    while (!walked.complete && walked.rows.back() <= pos) {
+        const qint64 next = breakRow(walked.rows.back(), segment.end, direction);
+        if (next >= segment.end)
+            walked.complete = true;
+        else
+            walked.rows.push_back(next);
     }
+    return walked;
+}
+
+qint64 RowLayout::rowStartAt(qint64 pos) const {
+    const Segment segment = segmentOf(pos);
+    pos = std::clamp(pos, segment.start, segment.end);
+    const WalkedSegment& walked = walk(segment, pos);
+    return *std::prev(std::upper_bound(walked.rows.begin(), walked.rows.end(), pos));
 }
 
 qint64 RowLayout::rowEnd(qint64 rowStart) const {
-    const qint64 line = m_document.lineOf(rowStart);
-    const qint64 lineStart = m_document.lineStart(line);
-    const qint64 lineEnd = m_document.lineEnd(line);
-    return breakRow(rowStart, segmentAround(lineStart, lineEnd, rowStart).end);
+    const Segment segment = segmentOf(rowStart);
+    const WalkedSegment& walked = walk(segment, rowStart);
+    const auto next = std::upper_bound(walked.rows.begin(), walked.rows.end(), rowStart);
+    if (next != walked.rows.end()) return *next;
+    return segment.end;
 }
 
 qint64 RowLayout::nextRowStart(qint64 rowStart) const {
     const qint64 line = m_document.lineOf(rowStart);
-    const qint64 lineEnd = m_document.lineEnd(line);
-    const qint64 end = breakRow(rowStart, segmentAround(m_document.lineStart(line), lineEnd, rowStart).end);
-    if (end < lineEnd) return end;
+    const qint64 end = rowEnd(rowStart);
+    if (end < m_document.lineEnd(line)) return end;
     return line + 1 < m_document.lineCount() ? m_document.lineStart(line + 1) : -1;
 }
 
@@ -110,4 +185,33 @@ qint64 RowLayout::previousRowStart(qint64 rowStart) const {
 
 RowText RowLayout::rowText(qint64 rowStart) const {
     return decodeText(m_document.bytes(rowStart, rowEnd(rowStart)), rowStart);
+}
+
+void RowLayout::textChanged(const RawTextDocument::Change& change) {
+    const qint64 shift = change.inserted - change.removed;
+    std::unordered_map<qint64, WalkedSegment> kept;
+    for (auto& [start, walked] : m_walked) {
+        if (walked.end < change.from) {
+            // Before the change; a segment whose end moved is walked again when asked.
+            kept.emplace(start, std::move(walked));
+        } else if (start <= change.from) {
+            // The changed segment: its rows up to two before the change stay, since a row's start
+            // depends on nothing past the row after it.
+            const auto changed = std::upper_bound(walked.rows.begin(), walked.rows.end(), change.from);
+            const auto keep = std::max<std::ptrdiff_t>(1, changed - walked.rows.begin() - 2);
+            walked.rows.resize(std::size_t(keep));
+            walked.complete = false;
+            walked.end = segmentOf(start).end;
+            kept.emplace(start, std::move(walked));
+        } else if (start >= change.from + change.removed) {
+            // After the change: unchanged if its whole line is, only moved.
+            const qint64 moved = start + shift;
+            if (m_document.lineStart(m_document.lineOf(moved)) < change.from + change.inserted) continue;
+            for (qint64& row : walked.rows)
+                row += shift;
+            walked.end += shift;
+            kept.emplace(moved, std::move(walked));
+        }
+    }
+    m_walked = std::move(kept);
 }

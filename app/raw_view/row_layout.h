@@ -1,28 +1,54 @@
 #pragma once
 
-#include "advance_cache.h"
+#include "caret_stops.h"
+#include "raw_text_document.h"
 #include "row_text.h"
 
-#include <QString>
+#include <QFont>
 
+#include <unordered_map>
 #include <vector>
 
-class RawTextDocument;
+#include <QTextLayout>
 
-// Word wrap, done only where asked. A row is known by the offset it starts at; every question walks
-// forward from the start of a wrap segment (see kWrapSegmentBytes), so no answer costs more than one
-// segment, and nothing is cached that an edit would have to fix.
+// A row laid out as it is drawn: `layout` holds it with the rows beside it in its line, so its ends
+// break and its directions resolve as in the whole paragraph (a caret at a row's start shows as in Qt's
+// editors); only the row's own line is drawn.
+struct ShownRow {
+    RowText row;
+    // Where the row's text starts in the layout's text.
+    int first = 0;
+    QTextLayout layout;
+    int lineIndex = 0;
+
+    // The row's line: at y 0, any line before it above.
+    QTextLine line() const { return layout.lineAt(lineIndex); }
+    qreal cursorToX(int index) const { return line().cursorToX(first + index); }
+    int xToCursor(qreal x) const;
+};
+
+// Word wrap, done only where asked, as Qt's editors wrap: rows break at line-break opportunities (or, in
+// a run with none, between grapheme clusters) and are filled to the width of the text as QTextLayout
+// shapes it, in the base direction of the line, which every row of the line shares. A row is known by the
+// offset it starts at; a line longer than a wrap segment (kWrapSegmentBytes) wraps segment by segment,
+// so no answer walks more than one segment.
 //
-// Rows break after a space or tab, else before the first character that does not fit; a space that
-// overflows stays at the end of its row; a row holds at least one character.
+// The row starts found are kept per segment as far as they were walked, so the many questions of a paint
+// or a keystroke lay each row out once; an edit keeps what lies before it and shifts what lies after it
+// in other lines.
 class RowLayout {
 public:
-    explicit RowLayout(const RawTextDocument& document) : m_document(document) {}
+    explicit RowLayout(const RawTextDocument& document);
 
-    void setFont(const QFont& font) { m_advances = AdvanceCache(font); }
-    void setWidth(qreal width) { m_width = width; }
+    void setFont(const QFont& font);
+    void setWidth(qreal width);
     qreal width() const { return m_width; }
-    const AdvanceCache& advances() const { return m_advances; }
+    const QFont& font() const { return m_font; }
+    qreal lineSpacing() const { return m_lineSpacing; }
+    qreal averageWidth() const { return m_averageWidth; }
+    // To be told of every change of the text: setBody as forget(), edits as their change.
+    void forget() { m_walked.clear(); }
+    void textChanged(const RawTextDocument::Change& change);
 
     // Start of the row that shows a caret at `pos`: a caret between two rows of a line belongs to the
     // lower one, a caret at the end of a line to its last row.
@@ -33,17 +59,36 @@ public:
     qint64 nextRowStart(qint64 rowStart) const;
     qint64 previousRowStart(qint64 rowStart) const;
     RowText rowText(qint64 rowStart) const;
+    Qt::LayoutDirection direction(qint64 pos) const { return m_stops.lineDirection(m_document.lineOf(pos)); }
+    // Lays out the row starting at `rowStart`, with `inserted` (an input method's pre-edit text) in its
+    // text at position `insertedAt`.
+    void layOut(ShownRow& shown, qint64 rowStart, const QString& inserted = {}, qint64 insertedAt = 0) const;
 
 private:
     struct Segment {
         qint64 start;
         qint64 end;
     };
+    // The row starts of one segment, from its start, as far as they have been walked.
+    struct WalkedSegment {
+        qint64 end = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        std::vector<qint64> rows;
+        bool complete = false;
+    };
     Segment segmentAround(qint64 lineStart, qint64 lineEnd, qint64 pos) const;
+    Segment segmentOf(qint64 pos) const;
     qint64 segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const;
-    qint64 breakRow(qint64 rowStart, qint64 limit) const;
+    // The segment's rows, walked at least past `pos` (or to its end).
+    const WalkedSegment& walk(const Segment& segment, qint64 pos) const;
+    qint64 breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection direction) const;
 
     const RawTextDocument& m_document;
-    AdvanceCache m_advances;
+    CaretStops m_stops;
+    QFont m_font;
+    qreal m_lineSpacing = 1;
+    qreal m_averageWidth = 1;
+    qreal m_tabStop = 8;
     qreal m_width = 100;
+    mutable std::unordered_map<qint64, WalkedSegment> m_walked;
 };

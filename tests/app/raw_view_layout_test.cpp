@@ -1,33 +1,17 @@
-// Word wrap of the raw view: rows tile the lines, fit the width and keep words and characters whole.
+// Word wrap of the raw view: rows tile the lines, keep characters whole, are found quickly in long lines
+// and stay right through edits. Where rows break is compared with Qt's own layout in
+// raw_view_script_test.cpp.
 #include "raw_text_document.h"
 #include "raw_view_limits.h"
 #include "row_layout.h"
-#include "shown_char.h"
-#include "utf8.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-struct Character {
-    char32_t codePoint;
-    qint64 length;
-};
-
-Character characterAt(const RawTextDocument& document, qint64 pos) {
-    const qint64 next = document.nextPosition(pos);
-    const QByteArray bytes = document.bytes(pos, next);
-    const int length =
-        utf8::wellFormedLength(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-    return {length == 0
-                ? kReplacementCharacter
-                : utf8::decodeWellFormed(reinterpret_cast<const unsigned char*>(bytes.constData()), length),
-            next - pos};
-}
 
 std::vector<qint64> allRowStarts(const RowLayout& layout) {
     std::vector<qint64> rows;
@@ -40,14 +24,13 @@ TEST(RowLayout, BreaksAfterSpacesAndLetsAnOverflowingSpaceHang) {
     RawTextDocument document;
     document.setBody("aa bb cc");
     RowLayout layout(document);
-    const AdvanceCache& advances = layout.advances();
-    const qreal aaBb = 2 * advances.advance('a') + advances.advance(' ') + 2 * advances.advance('b');
-    layout.setWidth(aaBb + 0.5);
+    const QFontMetricsF metrics(layout.font());
+    layout.setWidth(metrics.horizontalAdvance("aa bb") + 0.5);
     EXPECT_EQ(allRowStarts(layout), (std::vector<qint64>{0, 6}));
-    layout.setWidth(aaBb + advances.advance(' ') + 2 * advances.advance('c') + 1);
+    layout.setWidth(metrics.horizontalAdvance("aa bb cc") + 1);
     EXPECT_EQ(allRowStarts(layout), (std::vector<qint64>{0}));
     // Narrower than one word: the word breaks where it stops fitting.
-    layout.setWidth(advances.advance('a') + 0.5);
+    layout.setWidth(metrics.horizontalAdvance("a") + 0.5);
     EXPECT_EQ(allRowStarts(layout), (std::vector<qint64>{0, 1, 3, 4, 6, 7}));
 }
 
@@ -56,7 +39,7 @@ struct WrapCase {
     QByteArray body;
 };
 
-TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
+TEST(RowLayout, RowsTileLinesAndKeepCharactersWhole) {
     const std::vector<WrapCase> cases = {
         {"words and line ends",
          "The quick brown fox\njumps over\r\n\r\nthe lazy dog, again and again and again"},
@@ -79,6 +62,10 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
                 const qint64 end = layout.rowEnd(start);
                 const qint64 line = document.lineOf(start);
                 ASSERT_EQ(document.boundaryAtOrBefore(start), start) << "row splits a character";
+                if (document.lineEnd(line) > document.lineStart(line)) {
+                    ASSERT_GT(end, start) << "an empty row";
+                    ASSERT_EQ(layout.rowStartAt(end - 1), start);
+                }
                 // Tiling: the next row starts where this one ends, or at the next line.
                 if (i + 1 < rows.size()) {
                     ASSERT_EQ(rows[i + 1], end < document.lineEnd(line) ? end : document.lineStart(line + 1));
@@ -87,29 +74,6 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
                 if (i > 0) {
                     ASSERT_EQ(layout.previousRowStart(start), rows[i - 1]);
                 }
-                // Width: what is left after a hanging space fits, unless the row is one character.
-                qreal x = 0;
-                qint64 characters = 0;
-                qint64 lastSpaceEnd = -1;
-                for (qint64 pos = start; pos < end;) {
-                    const Character c = characterAt(document, pos);
-                    const bool space = c.codePoint == ' ' || c.codePoint == '\t';
-                    if (!(space && pos + c.length == end)) {
-                        x += c.codePoint == '\t' ? layout.advances().tabAdvance(x)
-                                                 : layout.advances().advance(shownCodePoint(c.codePoint));
-                        ++characters;
-                    }
-                    pos += c.length;
-                    if (space) lastSpaceEnd = pos;
-                }
-                if (characters > 1) {
-                    ASSERT_LE(x, width + 1e-6) << "row at " << start;
-                }
-                // Words move whole: a row that ends inside a word has no space to break at.
-                const bool endsInWord = end < document.lineEnd(line) && lastSpaceEnd != end;
-                if (endsInWord) {
-                    ASSERT_EQ(lastSpaceEnd, -1) << "row at " << start << " broke a word it could have moved";
-                }
             }
         }
     }
@@ -117,18 +81,58 @@ TEST(RowLayout, RowsTileLinesFitTheWidthAndKeepWordsWhole) {
 
 TEST(RowLayout, LongLinesWrapInSegmentsSoAnyRowIsFoundQuickly) {
     const qint64 segment = rawViewLimits::kWrapSegmentBytes;
-    QByteArray body = QByteArray(segment - 1, 'x') + "\xe2\x82\xac" + QByteArray(3 * segment, 'y');
+    // A euro sign and an accented letter (e and a combining acute) across two segment boundaries.
+    QByteArray body = QByteArray(segment - 1, 'x') + "\xe2\x82\xac" + QByteArray(segment - 3, 'y') +
+                      "e\xcc\x81" + QByteArray(2 * segment, 'z');
     RawTextDocument document;
     document.setBody(body);
     RowLayout layout(document);
     layout.setWidth(400);
-    // The segment boundary moves off the euro sign's continuation bytes to the next character.
+    // The first boundary moves off the euro sign's continuation bytes to the next character, the second
+    // past the accent that belongs to the e before it.
     EXPECT_EQ(layout.rowStartAt(segment + 2), segment + 2);
-    EXPECT_EQ(layout.rowStartAt(2 * segment), 2 * segment);
-    const qint64 deep = layout.rowStartAt(2 * segment + 5000);
-    EXPECT_LE(deep, 2 * segment + 5000);
-    EXPECT_GT(layout.rowEnd(deep), 2 * segment + 5000);
+    EXPECT_EQ(layout.rowStartAt(2 * segment + 2), 2 * segment + 2);
+    const qint64 deep = layout.rowStartAt(3 * segment + 5000);
+    EXPECT_LE(deep, 3 * segment + 5000);
+    EXPECT_GT(layout.rowEnd(deep), 3 * segment + 5000);
     EXPECT_EQ(layout.nextRowStart(layout.rowStartAt(document.size())), -1);
+}
+
+// The rows kept from earlier walks are those a fresh layout finds, whatever the edit.
+TEST(RowLayout, EditsLeaveTheRowsAFreshLayoutFinds) {
+    QByteArray longLine;
+    for (int i = 0; i < 900; ++i)
+        longLine += "word" + QByteArray::number(i % 97) + (i % 7 ? " " : "-");
+    const QByteArray body = "short line\n" + longLine + "\n" + longLine.left(3000) + "\nlast line";
+    const struct {
+        const char* name;
+        qint64 from;
+        qint64 to;
+        QByteArray inserted;
+    } edits[] = {
+        {"a word typed into the first line", 5, 5, "inserted "},
+        {"a long word into the long line", 2000, 2000, QByteArray(300, 'q')},
+        {"a line end into the long line", 4000, 4000, "\n"},
+        {"a stretch of the long line removed", 1500, 2500, ""},
+        {"across two lines", 100, 7000, "x"},
+        {"right-to-left text at the start of a line", 11, 11, "\xd7\xa9\xd7\x9c "},
+        {"at the end", -1, -1, " the end"},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        RawTextDocument document;
+        document.setBody(body);
+        RowLayout layout(document);
+        layout.setWidth(250);
+        allRowStarts(layout); // every segment walked before the edit
+        const qint64 from = edit.from < 0 ? document.size() : edit.from;
+        const qint64 to = edit.to < 0 ? document.size() : edit.to;
+        document.replace(from, to, edit.inserted);
+        layout.textChanged(document.lastChange());
+        RowLayout fresh(document);
+        fresh.setWidth(250);
+        EXPECT_EQ(allRowStarts(layout), allRowStarts(fresh));
+    }
 }
 
 } // namespace

@@ -6,13 +6,17 @@
 // fall back alike, so the comparisons hold on any font set.
 #include "caret_stops.h"
 #include "raw_text_view.h"
+#include "row_layout.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kTabStopSpaces = 8;
 
 QFont testFont() {
     return QFont(QStringLiteral("Noto Sans"), 10);
@@ -66,6 +72,9 @@ struct SideBySide {
             widget->show();
         }
         stock.setTabChangesFocus(true);
+        // The view's tab stops are eight spaces apart; the stock editor's default is 80 pixels.
+        stock.setTabStopDistance(kTabStopSpaces *
+                                 QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char(' ')));
     }
     void setText(const QString& text) {
         stock.setPlainText(text);
@@ -237,6 +246,92 @@ TEST(RawViewBesideStockEditor, TypesWhatTheStockEditorTypes) {
         both.ours.setCaretPosition(1);
         both.send([&] { return QKeyEvent(QEvent::KeyPress, 0, key.modifiers, key.text); });
         EXPECT_EQ(both.ourText(), both.stockText());
+    }
+}
+
+// Long lines: each text of the table six times over, and the texts the wrap went wrong on.
+std::vector<ScriptText> longLines() {
+    std::vector<ScriptText> lines;
+    for (const ScriptText& text : scriptTexts()) {
+        if (text.text.contains(QLatin1Char('\n'))) continue;
+        lines.push_back({text.name, QStringList(6, text.text).join(QLatin1Char(' '))});
+    }
+    lines.push_back(
+        {"a run of ZWJ families", QString(QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D"
+                                                         "\U0001F466"))
+                                      .repeated(30)});
+    lines.push_back(
+        {"Arabic first, then Latin", QStringLiteral("\u0644\u0644\u0639\u0645\u064A\u0644 Order 123, "
+                                                    "\u0623\u062D\u0645\u062F in 2024. ")
+                                         .repeated(6)});
+    lines.push_back({"one long word", QStringLiteral("x").repeated(300)});
+    return lines;
+}
+
+// The stock editor's rows: where QTextLayout starts the lines of a paragraph laid out as Qt's editors
+// lay one out (wrapping at word boundaries or anywhere, the paragraph's own direction).
+struct StockRows {
+    QTextLayout layout;
+    std::vector<int> starts;
+
+    StockRows(const QString& text, qreal width) : layout(text, testFont()) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(kTabStopSpaces *
+                                  QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char(' ')));
+        option.setTextDirection(QTextDocument(text).firstBlock().textDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts.push_back(line.textStart());
+        }
+        layout.endLayout();
+    }
+};
+
+std::vector<int> ourRowStarts(const RawTextDocument& document, const RowLayout& layout) {
+    std::vector<int> starts;
+    for (qint64 row = 0; row >= 0; row = layout.nextRowStart(row))
+        starts.push_back(int(QString::fromUtf8(document.bytes(0, row)).size()));
+    return starts;
+}
+
+TEST(RawViewBesideStockEditor, WrapsWhereQtsLayoutWraps) {
+    for (const ScriptText& text : longLines()) {
+        RawTextDocument document;
+        document.setBody(text.text.toUtf8());
+        RowLayout layout(document);
+        layout.setFont(testFont());
+        for (const qreal width : {40.0, 150.0, 333.0, 502.0}) {
+            SCOPED_TRACE(testing::Message() << text.name << " at width " << width);
+            layout.setWidth(width);
+            EXPECT_EQ(ourRowStarts(document, layout), StockRows(text.text, width).starts);
+        }
+    }
+}
+
+// Every row is drawn in its line's direction and aligned as in the stock editor: the caret shows where
+// the stock editor shows it, at every caret stop of every row.
+TEST(RawViewBesideStockEditor, DrawsEveryRowInItsLinesDirection) {
+    SideBySide both;
+    for (QWidget* widget : {static_cast<QWidget*>(&both.stock), static_cast<QWidget*>(&both.ours)})
+        widget->resize(300, 1000);
+    for (const ScriptText& text : longLines()) {
+        both.setText(text.text);
+        std::vector<int> stockRows;
+        const QTextLayout* stockLayout = both.stock.document()->firstBlock().layout();
+        for (int line = 0; line < stockLayout->lineCount(); ++line)
+            stockRows.push_back(stockLayout->lineAt(line).textStart());
+        EXPECT_EQ(ourRowStarts(both.ours.document(), both.ours.rows()), stockRows) << text.name;
+        for (const int stop : caretStops(*both.stock.document())) {
+            SCOPED_TRACE(testing::Message() << text.name << " at " << stop);
+            both.setCarets(stop);
+            const QRect ours = both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QRect stock = both.stock.cursorRect();
+            EXPECT_NEAR(ours.x(), stock.x(), 1);
+            EXPECT_NEAR(ours.center().y(), stock.center().y(), ours.height() / 2);
+        }
     }
 }
 
