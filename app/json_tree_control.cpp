@@ -16,7 +16,7 @@
 JsonTreeControl::JsonTreeControl(QWidget* parent)
     : QAbstractScrollArea(parent), m_copyLimit(limits::kJsonLabelCopyBytes) {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAttribute(Qt::WA_Hover);
     measureRows();

@@ -52,6 +52,7 @@ public:
     // The text a row draws and the one its tooltip shows.
     QString drawnLabel(const JsonTreePath& node) const;
     QString toolTipLabel(const JsonTreePath& node) const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // A message for the status line (the copy key refusing a label too long to copy).
@@ -63,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // As in Qt's item views, text an input method commits goes to the keyboard search.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -126,6 +127,21 @@ void JsonTreeControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void JsonTreeControl::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) return event->ignore();
+    keyboardSearch(event->commitString());
+    event->accept();
+}
+
+QVariant JsonTreeControl::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    // The input method's window opens by the current row.
+    case Qt::ImCursorRectangle: return m_current ? rowRect(m_rows.rowOf(*m_current)) : QRect();
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
 }
 
 // A click on a node's expand mark opens or closes it, as in Qt's tree view.

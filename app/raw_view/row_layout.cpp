@@ -15,6 +15,9 @@ namespace {
 constexpr int kTabStopSpaces = 8;
 // Segments walked are kept up to this many; beyond it the walks start afresh.
 constexpr std::size_t kWalkedSegments = 4096;
+// The first right-to-left character (the Hebrew block); below it every character is left to right or
+// neutral.
+constexpr char16_t kFirstRightToLeft = 0x0590;
 
 } // namespace
 
@@ -43,9 +46,17 @@ int ShownRow::xToCursor(qreal x) const {
 void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted, qint64 insertedAt) const {
     const qint64 line = m_document.lineOf(rowStart);
     const qint64 rowEnd = this->rowEnd(rowStart);
-    const qint64 previousStart = rowStart > m_document.lineStart(line) ? rowStartAt(rowStart - 1) : rowStart;
-    const qint64 followingEnd = rowEnd < m_document.lineEnd(line) ? this->rowEnd(rowEnd) : rowEnd;
     shown.row = decodeText(m_document.bytes(rowStart, rowEnd), rowStart);
+    // Only right-to-left text needs them: a left-to-right row of a left-to-right line (all its characters
+    // before the Hebrew block) reads the same alone.
+    const Qt::LayoutDirection direction = this->direction(rowStart);
+    const bool withNeighbours =
+        direction == Qt::RightToLeft || std::any_of(shown.row.text.begin(), shown.row.text.end(),
+                                                    [](QChar c) { return c.unicode() >= kFirstRightToLeft; });
+    const qint64 previousStart =
+        withNeighbours && rowStart > m_document.lineStart(line) ? rowStartAt(rowStart - 1) : rowStart;
+    const qint64 followingEnd =
+        withNeighbours && rowEnd < m_document.lineEnd(line) ? this->rowEnd(rowEnd) : rowEnd;
     const QString previous = decodeText(m_document.bytes(previousStart, rowStart), previousStart).text;
     const QString following = decodeText(m_document.bytes(rowEnd, followingEnd), rowEnd).text;
     QString text = shown.row.text;
@@ -53,7 +64,7 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
 
     QTextOption option;
     option.setTabStopDistance(m_tabStop);
-    option.setTextDirection(direction(rowStart));
+    option.setTextDirection(direction);
     QTextLayout& layout = shown.layout;
     layout.setFont(m_font);
     layout.setCacheEnabled(true);

@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,38 @@ TEST_F(JsonTree, TypingSelectsTheNextRowWhoseLabelStartsWithTheTypedText) {
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(&tree, "{ \"NAME");
     EXPECT_EQ(tree.currentNode(), JsonTreePath()) << "the root's label is searched by its start";
+}
+
+// Text an input method commits searches as typed text does, as in Qt's tree view (the oracle: a
+// QTreeWidget holding the same labels); pre-edit text alone searches nothing.
+TEST_F(JsonTree, AnInputMethodsTextSearchesAsInQtsTreeView) {
+    show(R"({"\u4e2d\u6587":1,"\u6771\u4eac":2,"\u6771\u5317":3,"ab":4})");
+    QTreeWidget stock;
+    for (std::uint64_t row = 0; row < tree.rows().rowCount(); ++row)
+        stock.addTopLevelItem(
+            new QTreeWidgetItem({QString::fromStdString(tree.rows().label(tree.rows().nodeAt(row)))}));
+    stock.setCurrentItem(stock.topLevelItem(0));
+    EXPECT_TRUE(tree.testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(tree.inputMethodQuery(Qt::ImEnabled).toBool());
+    const struct {
+        const char* name;
+        QString preedit;
+        QString commit;
+    } steps[] = {
+        {"pre-edit text alone", QStringLiteral("\u3068\u3046"), QString()},
+        {"a committed character", QString(), QStringLiteral("\u6771")},
+        {"the next character of the same label", QString(), QStringLiteral("\u5317")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (QWidget* widget : {static_cast<QWidget*>(&tree), static_cast<QWidget*>(&stock)}) {
+            QInputMethodEvent event(step.preedit, {});
+            event.setCommitString(step.commit);
+            QApplication::sendEvent(widget, &event);
+        }
+        EXPECT_EQ(currentRow(tree), std::uint64_t(stock.indexOfTopLevelItem(stock.currentItem())));
+    }
+    EXPECT_EQ(currentLabel(tree), stock.currentItem()->text(0).toStdString());
 }
 
 TEST_F(JsonTree, TypingFindsTheRootOfAHugeDocumentFromItsStart) {

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -333,6 +335,45 @@ TEST(RawViewBesideStockEditor, DrawsEveryRowInItsLinesDirection) {
             EXPECT_NEAR(ours.center().y(), stock.center().y(), ours.height() / 2);
         }
     }
+}
+
+// The columns of `widget`'s viewport where `colour` is painted, as [first, last]; {-1, -1} for none.
+std::pair<int, int> columnsPainted(QAbstractScrollArea& widget, QColor colour) {
+    const QImage image = widget.viewport()->grab().toImage();
+    std::pair<int, int> columns{-1, -1};
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != colour) continue;
+            if (columns.first < 0) columns.first = x;
+            columns.second = x;
+            break;
+        }
+    }
+    return columns;
+}
+
+// Multi-clause conversion: the input method marks the clause being converted with a format of its own,
+// and both editors draw the pre-edit text with it.
+TEST(RawViewBesideStockEditor, DrawsPreeditTextWithTheInputMethodsFormats) {
+    SideBySide both;
+    both.setText(QStringLiteral("ab"));
+    both.setCarets(1);
+    QTextCharFormat clause;
+    clause.setBackground(QColor(255, 0, 0));
+    QTextCharFormat rest;
+    rest.setFontUnderline(true);
+    const QString preedit = QStringLiteral("\u304b\u3093\u3058\u3078\u3093\u304b\u3093");
+    both.send([&] {
+        return QInputMethodEvent(preedit, {{QInputMethodEvent::TextFormat, 0, 3, rest},
+                                           {QInputMethodEvent::TextFormat, 3, 4, clause},
+                                           {QInputMethodEvent::Cursor, 3, 0, QVariant()}});
+    });
+    EXPECT_EQ(both.ourText(), QStringLiteral("ab"));
+    const auto stock = columnsPainted(both.stock, QColor(255, 0, 0));
+    const auto ours = columnsPainted(both.ours, QColor(255, 0, 0));
+    ASSERT_GE(stock.first, 0);
+    EXPECT_NEAR(ours.first, stock.first, 2);
+    EXPECT_NEAR(ours.second, stock.second, 2);
 }
 
 } // namespace
