@@ -25,7 +25,7 @@ JsonTreeControl::JsonTreeControl(QWidget* parent)
 
 JsonTreeControl::~JsonTreeControl() = default;
 
-void JsonTreeControl::showDocument(std::shared_ptr<const JsonDocument> document) {
+void JsonTreeControl::showDocument(std::shared_ptr<JsonDocument> document) {
     m_current.reset();
     m_rows = JsonTreeRows(std::move(document));
     m_topRow = 0;

@@ -26,7 +26,7 @@ public:
 
     // Shows `document` (an empty tree for null): the old tree and its state go at once, the root's
     // value node is expanded one level and becomes the current, selected row.
-    void showDocument(std::shared_ptr<const JsonDocument> document);
+    void showDocument(std::shared_ptr<JsonDocument> document);
     const JsonTreeRows& rows() const { return m_rows; }
     std::uint64_t rowCount() const { return m_rows.rowCount(); }
 

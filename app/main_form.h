@@ -113,7 +113,7 @@ public:
     void DocsImageClick();
     void ClearForm();
     // Shows a parsed JSON answer as the tree (none: an empty tree), its root expanded one level and selected.
-    void ShowJSONDocument(std::shared_ptr<const JsonDocument> Root);
+    void ShowJSONDocument(std::shared_ptr<JsonDocument> Root);
 
     // What each Send's exchange may take; the program keeps the defaults, tests shorten them.
     ExchangeSettings sendSettings;

@@ -38,7 +38,7 @@ public:
     void showRawBody(const QByteArray& body, LineEndIndex lineEnds) override {
         m_form.showRawBody(body, std::move(lineEnds));
     }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
         m_form.ShowJSONDocument(std::move(document));
     }
 
@@ -88,6 +88,6 @@ void TMainForm::appendResponseHeaderRows(const std::vector<HeaderRow>& rows) {
     });
 }
 
-void TMainForm::ShowJSONDocument(std::shared_ptr<const JsonDocument> Root) {
+void TMainForm::ShowJSONDocument(std::shared_ptr<JsonDocument> Root) {
     JsonTreeView->showDocument(std::move(Root));
 }

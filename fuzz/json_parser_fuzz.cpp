@@ -99,7 +99,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::shared_ptr<const JsonDocument> document;
+    std::shared_ptr<JsonDocument> document;
     std::string outcome;
     try {
         document =

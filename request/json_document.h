@@ -22,6 +22,8 @@ public:
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     const JsonValue& root() const { return m_root; }
+    // The tree keeps its marks in the values (json_value.h).
+    JsonValue& root() { return m_root; }
 
 private:
     QByteArray m_body;

@@ -53,8 +53,8 @@ JsonParseJob::~JsonParseJob() {
         m_parsed.wait();
 }
 
-std::shared_ptr<const JsonDocument> JsonParseJob::result(ExchangeObserver* observer,
-                                                         std::chrono::steady_clock::time_point sendStart) {
+std::shared_ptr<JsonDocument> JsonParseJob::result(ExchangeObserver* observer,
+                                                   std::chrono::steady_clock::time_point sendStart) {
     if (m_arrivingBody) m_body = m_arrivingBody->arrived();
     ExchangeProgress progress{ExchangePhase::BuildingTree};
     progress.bytesReceived = progress.bodyBytes = m_body.size();
@@ -67,5 +67,5 @@ std::shared_ptr<const JsonDocument> JsonParseJob::result(ExchangeObserver* obser
     if (m_watch.cancelled) throw JsonParseCancelled();
     std::optional<ParsedJson> parsed = m_parsed.get();
     if (!parsed) return nullptr;
-    return std::make_shared<const JsonDocument>(m_body, std::move(*parsed));
+    return std::make_shared<JsonDocument>(m_body, std::move(*parsed));
 }

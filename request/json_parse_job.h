@@ -32,8 +32,8 @@ public:
     // parse threw. Meanwhile `observer` (may be null) hears how far the parse has come every
     // limits::kProgressTick, on the Send's clock; once it says stop, this throws JsonParseCancelled,
     // whatever the parse ends with. A body still arriving must have ended first.
-    std::shared_ptr<const JsonDocument> result(ExchangeObserver* observer,
-                                               std::chrono::steady_clock::time_point sendStart);
+    std::shared_ptr<JsonDocument> result(ExchangeObserver* observer,
+                                         std::chrono::steady_clock::time_point sendStart);
 
 private:
     template <class Parse> void start(Parse parse);

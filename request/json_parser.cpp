@@ -381,11 +381,11 @@ std::optional<ParsedJson> parseJson(const QByteArray& body, std::size_t memoryLi
     return parser.parse();
 }
 
-std::shared_ptr<const JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
-                                                      JsonParseWatch* watch) {
+std::shared_ptr<JsonDocument> parseJsonDocument(const QByteArray& body, std::size_t memoryLimit,
+                                                JsonParseWatch* watch) {
     std::optional<ParsedJson> parsed = parseJson(body, memoryLimit, watch);
     if (!parsed) return nullptr;
-    return std::make_shared<const JsonDocument>(body, std::move(*parsed));
+    return std::make_shared<JsonDocument>(body, std::move(*parsed));
 }
 
 std::optional<ParsedJson> parseArrivingJson(const char* bytes, std::size_t expectedSize,

@@ -33,7 +33,7 @@ public:
 // QByteArray::fromRawData must outlive the document.
 // The document and the parser's own lists may take at most `memoryLimit` bytes besides the body;
 // a text that needs more fails with QuovixError (EOutOfMemory) before its memory is taken.
-std::shared_ptr<const JsonDocument>
+std::shared_ptr<JsonDocument>
 parseJsonDocument(const QByteArray& body, std::size_t memoryLimit = std::numeric_limits<std::size_t>::max(),
                   JsonParseWatch* watch = nullptr);
 // The same parse, before its values are tied to the body they point into.

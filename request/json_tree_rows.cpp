@@ -15,13 +15,13 @@ bool canExpand(const JsonValue& value) {
     return value.memberCount() > 0;
 }
 
-const JsonValue& memberOf(const JsonTreeStep& step) {
+JsonValue& memberOf(const JsonTreeStep& step) {
     return step.container->memberValue(step.index);
 }
 
 } // namespace
 
-JsonTreeRows::JsonTreeRows(std::shared_ptr<const JsonDocument> document) : m_document(std::move(document)) {}
+JsonTreeRows::JsonTreeRows(std::shared_ptr<JsonDocument> document) : m_document(std::move(document)) {}
 JsonTreeRows::JsonTreeRows(JsonTreeRows&&) noexcept = default;
 JsonTreeRows& JsonTreeRows::operator=(JsonTreeRows&&) noexcept = default;
 JsonTreeRows::~JsonTreeRows() = default;
@@ -79,7 +79,7 @@ std::uint64_t JsonTreeRows::rowsBefore(const JsonValue& container, std::size_t i
 
 JsonTreePath JsonTreeRows::nodeAt(std::uint64_t row) const {
     JsonTreePath node;
-    const JsonValue* container = &m_document->root();
+    JsonValue* container = &m_document->root();
     while (row > 0) {
         const Place place = locate(*container, row - 1);
         node.steps.push_back({container, place.index});
@@ -142,7 +142,7 @@ bool JsonTreeRows::isBelow(const JsonTreePath& node, const JsonTreePath& ancesto
     return std::equal(ancestor.steps.begin(), ancestor.steps.end(), node.steps.begin());
 }
 
-const JsonValue& JsonTreeRows::valueOf(const JsonTreePath& node) const {
+JsonValue& JsonTreeRows::valueOf(const JsonTreePath& node) const {
     return node.steps.empty() ? m_document->root() : memberOf(node.steps.back());
 }
 
@@ -182,7 +182,7 @@ bool JsonTreeRows::isExpanded(const JsonTreePath& node) const {
     return node.member ? value.memberNodeExpanded() : value.valueNodeExpanded() && canExpand(value);
 }
 
-void JsonTreeRows::count(const JsonValue& container) {
+void JsonTreeRows::count(JsonValue& container) {
     if (container.treeRows() != 0) return;
     // Nothing below was expanded yet: one row a member.
     const std::size_t members = container.memberCount();
@@ -204,7 +204,7 @@ void JsonTreeRows::countParentOf(const JsonTreePath& node) {
 void JsonTreeRows::addRows(const JsonTreePath& node, std::int64_t delta) {
     for (std::size_t level = node.steps.size(); delta != 0 && level-- > 0;) {
         const JsonTreeStep& step = node.steps[level];
-        const JsonValue& container = *step.container;
+        JsonValue& container = *step.container;
         count(container);
         container.treeRows() += delta;
         if (container.memberCount() > kBlockMembers)
@@ -214,7 +214,7 @@ void JsonTreeRows::addRows(const JsonTreePath& node, std::int64_t delta) {
 }
 
 void JsonTreeRows::setExpanded(const JsonTreePath& node, bool expanded) {
-    const JsonValue& value = valueOf(node);
+    JsonValue& value = valueOf(node);
     if (!hasChildren(node) || isExpanded(node) == expanded) return;
     if (node.steps.empty()) {
         value.setValueNodeExpanded(expanded);
@@ -230,7 +230,7 @@ void JsonTreeRows::setExpanded(const JsonTreePath& node, bool expanded) {
 }
 
 void JsonTreeRows::expandAll(const JsonTreePath& node) {
-    const JsonValue& value = valueOf(node);
+    JsonValue& value = valueOf(node);
     if (node.steps.empty()) {
         expandSubtree(value);
         return;
@@ -244,15 +244,15 @@ void JsonTreeRows::expandAll(const JsonTreePath& node) {
 
 // Marks `top` and everything below it expanded and counts every container's rows afresh, in one
 // walk with a stack of its own: any depth.
-void JsonTreeRows::expandSubtree(const JsonValue& top) {
+void JsonTreeRows::expandSubtree(JsonValue& top) {
     if (!canExpand(top)) return;
     struct Open {
-        const JsonValue* container;
+        JsonValue* container;
         std::size_t next;
         std::uint64_t rows;
         std::vector<std::uint64_t> blockRows; // for containers of more than one block
     };
-    const auto open = [](const JsonValue& container) {
+    const auto open = [](JsonValue& container) {
         container.setValueNodeExpanded(true);
         Open frame{&container, 0, 0, {}};
         if (container.memberCount() > kBlockMembers)
@@ -277,7 +277,7 @@ void JsonTreeRows::expandSubtree(const JsonValue& top) {
             continue;
         }
         const std::size_t index = frame.next++;
-        const JsonValue& member = frame.container->memberValue(index);
+        JsonValue& member = frame.container->memberValue(index);
         member.setMemberNodeExpanded(true);
         if (canExpand(member))
             stack.push_back(open(member)); // `frame` is not used past this point

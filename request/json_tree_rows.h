@@ -13,7 +13,7 @@ class JsonDocument;
 
 // One step down the JSON tree: member `index` of an array or object.
 struct JsonTreeStep {
-    const JsonValue* container = nullptr;
+    JsonValue* container = nullptr;
     std::size_t index = 0;
     bool operator==(const JsonTreeStep&) const = default;
 };
@@ -38,12 +38,12 @@ struct JsonTreePath {
 class JsonTreeRows {
 public:
     JsonTreeRows() = default;
-    explicit JsonTreeRows(std::shared_ptr<const JsonDocument> document);
+    explicit JsonTreeRows(std::shared_ptr<JsonDocument> document);
     JsonTreeRows(JsonTreeRows&&) noexcept;
     JsonTreeRows& operator=(JsonTreeRows&&) noexcept;
     ~JsonTreeRows();
 
-    const std::shared_ptr<const JsonDocument>& document() const { return m_document; }
+    const std::shared_ptr<JsonDocument>& document() const { return m_document; }
     // 0 without a document; else 1 (the root's value node) and the rows under it.
     std::uint64_t rowCount() const;
 
@@ -61,8 +61,9 @@ public:
     static JsonTreePath parentOf(JsonTreePath node);
     // Whether `node` lies somewhere below `ancestor`.
     static bool isBelow(const JsonTreePath& node, const JsonTreePath& ancestor);
-    // The value a node shows (a member node: the member's value).
-    const JsonValue& valueOf(const JsonTreePath& node) const;
+    // The value a node shows (a member node: the member's value), in the document the tree writes
+    // its marks into.
+    JsonValue& valueOf(const JsonTreePath& node) const;
     // A member node has its value node as its only child; a value node has children when it
     // shows a non-empty array or object.
     bool hasChildren(const JsonTreePath& node) const;
@@ -92,12 +93,12 @@ private:
     std::uint64_t memberRows(const JsonValue& value) const;
     Place locate(const JsonValue& container, std::uint64_t row) const;
     std::uint64_t rowsBefore(const JsonValue& container, std::size_t index) const;
-    void count(const JsonValue& container);
+    void count(JsonValue& container);
     void countParentOf(const JsonTreePath& node);
     void addRows(const JsonTreePath& node, std::int64_t delta);
-    void expandSubtree(const JsonValue& top);
+    void expandSubtree(JsonValue& top);
 
-    std::shared_ptr<const JsonDocument> m_document;
+    std::shared_ptr<JsonDocument> m_document;
     // The rows under containers of more than one block of members that were counted, per block.
     std::unordered_map<const JsonValue*, std::vector<std::uint64_t>> m_blockRows;
 };

@@ -61,14 +61,15 @@ public:
 
     // Whether the tree shows this value's node expanded, and the node of the member that holds it.
     // They are the view's state, not the value's, kept here so that the expanded state of a whole
-    // document costs no memory of its own; they change on a const value.
+    // document costs no memory of its own; only a writable document takes them.
     bool valueNodeExpanded() const { return (m_bits & kValueNodeExpanded) != 0; }
     bool memberNodeExpanded() const { return (m_bits & kMemberNodeExpanded) != 0; }
-    void setValueNodeExpanded(bool expanded) const { setMark(kValueNodeExpanded, expanded); }
-    void setMemberNodeExpanded(bool expanded) const { setMark(kMemberNodeExpanded, expanded); }
+    void setValueNodeExpanded(bool expanded) { setMark(kValueNodeExpanded, expanded); }
+    void setMemberNodeExpanded(bool expanded) { setMark(kMemberNodeExpanded, expanded); }
     // Arrays and objects with members: the first word of their header, where the tree keeps the
     // number of rows it shows under this value's node (0 until it counts them). View state too.
-    std::uint64_t& treeRows() const { return header()[0]; }
+    std::uint64_t treeRows() const { return header()[0]; }
+    std::uint64_t& treeRows() { return header()[0]; }
     bool isContainer() const { return kind() == Kind::Array || kind() == Kind::Object; }
 
     bool boolean() const { return (m_bits >> kInlineShift) != 0; }
@@ -90,6 +91,7 @@ public:
     std::size_t memberCount() const { return isContainer() && pointer() ? std::size_t(header()[1]) : 0; }
     // The value of member `index`, in the order of the text.
     inline const JsonValue& memberValue(std::size_t index) const;
+    inline JsonValue& memberValue(std::size_t index);
     // Objects: the key of member `index`, already cut to its kept bytes.
     inline std::string_view memberKey(std::size_t index) const;
 
@@ -114,18 +116,19 @@ private:
     const void* pointer() const {
         return reinterpret_cast<const void*>(std::uintptr_t(m_bits >> kPointerShift));
     }
+    // What a writable value points to is writable: the arena's memory.
+    void* pointer() { return reinterpret_cast<void*>(std::uintptr_t(m_bits >> kPointerShift)); }
     bool isBoxed() const { return (m_bits & kBoxed) != 0; }
     template <class T> T boxed() const {
         T value;
         std::memcpy(&value, pointer(), sizeof value);
         return value;
     }
-    std::uint64_t* header() const {
-        return const_cast<std::uint64_t*>(static_cast<const std::uint64_t*>(pointer()) - 2);
-    }
-    void setMark(std::uint64_t mark, bool on) const { m_bits = on ? m_bits | mark : m_bits & ~mark; }
+    const std::uint64_t* header() const { return static_cast<const std::uint64_t*>(pointer()) - 2; }
+    std::uint64_t* header() { return static_cast<std::uint64_t*>(pointer()) - 2; }
+    void setMark(std::uint64_t mark, bool on) { m_bits = on ? m_bits | mark : m_bits & ~mark; }
 
-    mutable std::uint64_t m_bits = static_cast<std::uint64_t>(Kind::Null);
+    std::uint64_t m_bits = static_cast<std::uint64_t>(Kind::Null);
 };
 
 // One member of an object, 16 bytes: the key (its first byte and its length, at most 255 bytes
@@ -142,6 +145,7 @@ public:
                 std::size_t(m_key & 0xFF)};
     }
     const JsonValue& value() const { return m_value; }
+    JsonValue& value() { return m_value; }
 
 private:
     std::uint64_t m_key = 0;
@@ -154,6 +158,11 @@ static_assert(sizeof(JsonMember) == 16);
 inline const JsonValue& JsonValue::memberValue(std::size_t index) const {
     return kind() == Kind::Array ? static_cast<const JsonValue*>(pointer())[index]
                                  : static_cast<const JsonMember*>(pointer())[index].value();
+}
+
+inline JsonValue& JsonValue::memberValue(std::size_t index) {
+    return kind() == Kind::Array ? static_cast<JsonValue*>(pointer())[index]
+                                 : static_cast<JsonMember*>(pointer())[index].value();
 }
 
 inline std::string_view JsonValue::memberKey(std::size_t index) const {

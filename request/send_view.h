@@ -29,5 +29,5 @@ public:
     // `lineEnds` holds the body's line ends as far as they were counted while it arrived.
     virtual void showRawBody(const QByteArray& body, LineEndIndex lineEnds) = 0;
     // Shows a parsed JSON body as a tree; null empties the tree.
-    virtual void showJsonDocument(std::shared_ptr<const JsonDocument> document) = 0;
+    virtual void showJsonDocument(std::shared_ptr<JsonDocument> document) = 0;
 };

@@ -38,7 +38,7 @@ int runJsonProbe(const std::vector<std::string>& args) {
         std::fprintf(stderr, "quovix-probe json: cannot read %s\n", args[0].c_str());
         return 2;
     }
-    std::shared_ptr<const JsonDocument> document;
+    std::shared_ptr<JsonDocument> document;
     try {
         document = parseJsonDocument(*body);
     } catch (const QuovixError& error) {

@@ -34,7 +34,7 @@ public:
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { print("raw: ", line); });
     }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
         if (document) printJsonTree(*document, "tree: ");
     }
 

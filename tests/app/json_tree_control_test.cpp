@@ -27,7 +27,7 @@ const char* const kSample =
     R"({"name":"Ann","tags":["a","b",[]],"age":30,"big":18446744073709551615,"ok":true,"score":9.5,)"
     R"("x":null,"nested":{"k":{"deeper":[1,{"z":"\u00e9\n"}]},"e":{}},'q':'it\'s',w:-1e-3})";
 
-std::shared_ptr<const JsonDocument> parse(const QByteArray& body) {
+std::shared_ptr<JsonDocument> parse(const QByteArray& body) {
     return parseJsonDocument(body);
 }
 
@@ -260,8 +260,8 @@ TEST_F(JsonTree, ClearingAfterExpandAllLetsTheDocumentGo) {
     for (int i = 0; i < 2000; ++i)
         body += (i ? "," : "") + QByteArray(R"({"id":1,"tags":["a","b"],"o":{"k":null}})");
     body += "]";
-    std::shared_ptr<const JsonDocument> document = parse(body);
-    const std::weak_ptr<const JsonDocument> watch = document;
+    std::shared_ptr<JsonDocument> document = parse(body);
+    const std::weak_ptr<JsonDocument> watch = document;
     tree.showDocument(std::move(document));
     press(Qt::Key_Asterisk);
     EXPECT_EQ(tree.rowCount(), 1u + 2000 * 14);

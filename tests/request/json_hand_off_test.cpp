@@ -21,13 +21,13 @@ public:
     void showMessageBox(const std::string&) override {}
     void appendGridRows(const std::vector<HeaderRow>&) override {}
     void showRawBody(const QByteArray&, LineEndIndex) override { rawShown = true; }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
         EXPECT_TRUE(rawShown) << "the raw body is shown before the tree";
         shown.push_back(std::move(document));
     }
 
     bool rawShown = false;
-    std::vector<std::shared_ptr<const JsonDocument>> shown;
+    std::vector<std::shared_ptr<JsonDocument>> shown;
 };
 
 // Writes down what it hears and says stop at once.

@@ -15,7 +15,7 @@ const char* const kSample =
     R"({"name":"Ann","tags":["a","b",[]],"age":30,"big":18446744073709551615,"ok":true,"score":9.5,)"
     R"("x":null,"nested":{"k":{"deeper":[1,{"z":"\u00e9\n"}]},"e":{}},'q':'it\'s',w:-1e-3})";
 
-std::shared_ptr<const JsonDocument> parse(const std::string& body) {
+std::shared_ptr<JsonDocument> parse(const std::string& body) {
     return parseJsonDocument(QByteArray::fromStdString(body));
 }
 
@@ -57,7 +57,7 @@ std::string markedOutline(const JsonTreeRows& rows) {
             visit(value);
             return;
         }
-        const JsonValue& container = rows.valueOf(node);
+        JsonValue& container = rows.valueOf(node);
         for (std::size_t i = 0; i < container.memberCount(); ++i) {
             JsonTreePath member = node;
             member.steps.push_back({&container, i});

@@ -191,7 +191,7 @@ public:
         lineEndsCountedAtOnce = atOnce.lineEndsBefore(body.constData(), body.size(), body.size());
         RecordingView::showRawBody(body, std::move(arrivedLineEnds));
     }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
         if (document) tree = documentOutline(*document);
         RecordingView::showJsonDocument(std::move(document));
     }

@@ -126,16 +126,14 @@ std::size_t wireBytesAt(Moment moment, const Answer& answer) {
 struct FaultView : SendView {
     std::vector<std::string> statusTexts;
     QByteArray rawBody;
-    std::shared_ptr<const JsonDocument> tree;
+    std::shared_ptr<JsonDocument> tree;
 
     void clearResponseViews() override {}
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void showMessageBox(const std::string&) override {}
     void appendGridRows(const std::vector<HeaderRow>&) override {}
     void showRawBody(const QByteArray& body, LineEndIndex) override { rawBody = body; }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
-        tree = std::move(document);
-    }
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override { tree = std::move(document); }
 };
 
 // Cancels once the wire has brought `cut` bytes, or while the tree is built.

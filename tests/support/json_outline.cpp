@@ -54,11 +54,11 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
         return now;
     };
     const std::string arriving = outlineOf(
-        [&]() -> std::shared_ptr<const JsonDocument> {
+        [&]() -> std::shared_ptr<JsonDocument> {
             std::optional<ParsedJson> parsed = parseArrivingJson(bytes.constData(), body.size(), onePieceMore,
                                                                  std::numeric_limits<std::size_t>::max());
             if (!parsed) return nullptr;
-            return std::make_shared<const JsonDocument>(bytes, std::move(*parsed));
+            return std::make_shared<JsonDocument>(bytes, std::move(*parsed));
         },
         labelLimit);
     unfilledMemory::markFilled(bytes.constData(), body.size());

@@ -22,7 +22,7 @@ public:
         forEachLine(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                     [this](std::string_view line) { effects.push_back("raw: " + std::string(line)); });
     }
-    void showJsonDocument(std::shared_ptr<const JsonDocument> document) override {
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
         effects.push_back(document ? "json: document" : "json: none");
     }
 };
