@@ -9,6 +9,9 @@
 #include "scripted_server.h"
 #include "send_action.h"
 #include "send_view.h"
+#ifdef _WIN32
+#include "windows_root_store.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -258,6 +261,11 @@ class SendFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SendFault, ShowsTheOutcomeAndExactlyTheBytesThatArrived) {
     const auto [fault, moment, kind] = GetParam();
+#ifdef _WIN32
+    if (fault == Fault::Reset && runsUnderWine())
+        GTEST_SKIP()
+            << "Wine closes the server's socket in order even when told not to linger: no reset comes";
+#endif
     const Answer answer = answerFor(kind);
 
     ExchangeSettings settings;
