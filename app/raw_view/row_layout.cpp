@@ -31,6 +31,9 @@ void RowLayout::setFont(const QFont& font) {
     m_lineSpacing = metrics.lineSpacing();
     m_averageWidth = std::max<qreal>(1, metrics.averageCharWidth());
     m_tabStop = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char(' ')) * kTabStopSpaces);
+    m_widestAscii = 1;
+    for (char c = ' '; c < '\x7f'; ++c)
+        m_widestAscii = std::max(m_widestAscii, metrics.horizontalAdvance(QLatin1Char(c)));
     forget();
 }
 
@@ -104,6 +107,13 @@ qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection di
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(m_tabStop);
     option.setTextDirection(direction);
+    // What is left of the line fits without a layout when it is printable ASCII (no tabs, no control
+    // characters, which show as pictures from other fonts) and fits even in its widest characters.
+    if (qreal(limit - rowStart) * m_widestAscii <= m_width) {
+        const QByteArray rest = m_document.bytes(rowStart, limit);
+        if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
+            return limit;
+    }
     while (rowStart < limit) {
         // The window ends between clusters: a cluster cut short can be wider than the whole one.
         const qint64 to =

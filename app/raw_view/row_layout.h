@@ -89,6 +89,7 @@ private:
     qreal m_lineSpacing = 1;
     qreal m_averageWidth = 1;
     qreal m_tabStop = 8;
+    qreal m_widestAscii = 1;
     qreal m_width = 100;
     mutable std::unordered_map<qint64, WalkedSegment> m_walked;
 };
