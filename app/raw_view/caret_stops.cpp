@@ -149,8 +149,10 @@ Qt::LayoutDirection CaretStops::lineDirection(qint64 line) const {
         const QString text = QString::fromUtf8(m_document.bytes(from, to > from ? to : scanEnd));
         for (qsizetype i = 0; i < text.size(); ++i) {
             char32_t c = text.at(i).unicode();
-            if (text.at(i).isHighSurrogate() && i + 1 < text.size())
-                c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
             switch (QChar::direction(c)) {
             case QChar::DirL: return Qt::LeftToRight;
             case QChar::DirR:
