@@ -28,8 +28,11 @@ cmake --build "$out" --target "$binary"
 corpus="$out/$target-corpus"
 mkdir -p "$corpus"
 log="$out/$target-last-run.log"
-cd "$out"
-ASAN_OPTIONS=detect_leaks=0 "./fuzz/$binary" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+# libFuzzer's jobs write fuzz-<job>.log where they run: a folder per target, so two targets can run at once.
+jobs_dir="$out/$target-jobs"
+mkdir -p "$jobs_dir"
+cd "$jobs_dir"
+ASAN_OPTIONS=detect_leaks=0 "$out/fuzz/$binary" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
     "${options[@]}" -dict="$root/fuzz/${target//-/_}.dict" -print_final_stats=1 "$corpus" "$seeds" 2>&1 |
     tee "$log" | grep -E "^#[0-9]+.*(DONE|pulse)|Done [0-9]+ runs|ERROR|SUMMARY|stat::number_of_executed_units" || true
-! grep -qE "ERROR|SUMMARY: .*Sanitizer|deadly signal" "$log" "$out"/fuzz-*.log 2>/dev/null
+! grep -qE "ERROR|SUMMARY: .*Sanitizer|deadly signal" "$log" "$jobs_dir"/fuzz-*.log 2>/dev/null
