@@ -99,22 +99,24 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
     }
 }
 
-qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection direction) const {
-    // A window of about two rows of average characters is laid out, and doubled while the first row
-    // takes all of it.
-    qint64 reach = std::max<qint64>(64, qint64(2 * m_width / m_averageWidth) + 16);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(m_tabStop);
-    option.setTextDirection(direction);
+bool RowLayout::walkFurther(std::vector<qint64>& rows, qint64 limit, qint64 pos,
+                            Qt::LayoutDirection direction) const {
+    const qint64 rowStart = rows.back();
     // What is left of the line fits without a layout when it is printable ASCII (no tabs, no control
     // characters, which show as pictures from other fonts) and fits even in its widest characters.
     if (qreal(limit - rowStart) * m_widestAscii <= m_width) {
         const QByteArray rest = m_document.bytes(rowStart, limit);
-        if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= ' ' && c < '\x7f'; }))
-            return limit;
+        if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= ' ' && c < '\x7f'; })) return true;
     }
-    while (rowStart < limit) {
+    // One layout serves every row of its window, so a walk far into a segment shapes its text once. The
+    // window reaches about two rows past `pos`, and is doubled while its first row takes all of it.
+    const qint64 twoRows = qint64(2 * m_width / m_averageWidth) + 16;
+    qint64 reach = std::max<qint64>(64, pos - rowStart + twoRows);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(m_tabStop);
+    option.setTextDirection(direction);
+    for (;;) {
         // The window ends between clusters: a cluster cut short can be wider than the whole one.
         const qint64 to =
             rowStart + reach >= limit
@@ -125,14 +127,22 @@ qint64 RowLayout::breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection di
         QTextLayout layout(window.text, m_font);
         layout.setTextOption(option);
         layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(m_width);
+        // Every line's start is a row start: a line ends where the width is used up, before the window's
+        // end. Only the last line may end where the window does, so its end counts only at the limit.
+        std::vector<int> lineStarts;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_width);
+            lineStarts.push_back(line.textStart());
+        }
         layout.endLayout();
-        const int length = std::max(1, line.textLength());
-        if (length < window.text.size() || to >= limit) return window.positionOfIndex(length);
-        reach *= 2;
+        if (lineStarts.size() == 1 && to < limit) {
+            reach *= 2;
+            continue;
+        }
+        for (std::size_t i = 1; i < lineStarts.size(); ++i)
+            rows.push_back(window.positionOfIndex(lineStarts[i]));
+        return to >= limit;
     }
-    return limit;
 }
 
 qint64 RowLayout::segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const {
@@ -166,13 +176,8 @@ const RowLayout::WalkedSegment& RowLayout::walk(const Segment& segment, qint64 p
     WalkedSegment& walked = m_walked[segment.start];
     if (walked.rows.empty() || walked.end != segment.end || walked.direction != direction)
         walked = WalkedSegment{segment.end, direction, {segment.start}, false};
-    while (!walked.complete && walked.rows.back() <= pos) {
-        const qint64 next = breakRow(walked.rows.back(), segment.end, direction);
-        if (next >= segment.end)
-            walked.complete = true;
-        else
-            walked.rows.push_back(next);
-    }
+    while (!walked.complete && walked.rows.back() <= pos)
+        walked.complete = walkFurther(walked.rows, segment.end, pos, direction);
     return walked;
 }
 

@@ -81,7 +81,10 @@ private:
     qint64 segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const;
     // The segment's rows, walked at least past `pos` (or to its end).
     const WalkedSegment& walk(const Segment& segment, qint64 pos) const;
-    qint64 breakRow(qint64 rowStart, qint64 limit, Qt::LayoutDirection direction) const;
+    // Adds the starts of the rows after the last in `rows`, at least one and past `pos` where one layout
+    // window reaches it; returns true once the rows reach `limit`, the segment's end.
+    bool walkFurther(std::vector<qint64>& rows, qint64 limit, qint64 pos,
+                     Qt::LayoutDirection direction) const;
 
     const RawTextDocument& m_document;
     CaretStops m_stops;

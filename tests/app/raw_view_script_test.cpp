@@ -308,7 +308,14 @@ TEST(RawViewBesideStockEditor, WrapsWhereQtsLayoutWraps) {
         for (const qreal width : {40.0, 150.0, 333.0, 502.0}) {
             SCOPED_TRACE(testing::Message() << text.name << " at width " << width);
             layout.setWidth(width);
-            EXPECT_EQ(ourRowStarts(document, layout), StockRows(text.text, width).starts);
+            const std::vector<int> stock = StockRows(text.text, width).starts;
+            EXPECT_EQ(ourRowStarts(document, layout), stock);
+            // Asked for the end first, as Ctrl+End asks, the rows come from one layout of the whole line.
+            RowLayout jumped(document);
+            jumped.setFont(testFont());
+            jumped.setWidth(width);
+            jumped.rowStartAt(document.size());
+            EXPECT_EQ(ourRowStarts(document, jumped), stock);
         }
     }
 }
