@@ -1,6 +1,6 @@
 #pragma once
 
-#include "request_body.h"
+#include "http/request_body.h"
 
 class RawTextDocument;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry_selection.h"
+#include "lists/entry_selection.h"
 
 #include <QListWidget>
 

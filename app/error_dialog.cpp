@@ -1,7 +1,7 @@
 #include "error_dialog.h"
 
 #include "application_title.h"
-#include "errors.h"
+#include "base/errors.h"
 
 #include <QMessageBox>
 

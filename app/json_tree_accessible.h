@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_tree_rows.h"
+#include "json/json_tree_rows.h"
 
 #include <QAccessibleWidget>
 

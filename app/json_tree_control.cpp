@@ -1,9 +1,9 @@
 #include "json_tree_control.h"
 
-#include "json_document.h"
+#include "base/program_limits.h"
 #include "json_tree_accessible.h"
 #include "json_tree_label_text.h"
-#include "program_limits.h"
+#include "json/json_document.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The JSON tree's keyboard, mouse and tooltip handling, as Qt's tree view handles them.
 #include "json_tree_control.h"
 
-#include "program_limits.h"
+#include "base/program_limits.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "json_tree_label_text.h"
 
-#include "program_limits.h"
+#include "base/program_limits.h"
 #include "shown_char.h"
 #include "utf8.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "entry_list.h"
-#include "entry_selection.h"
-#include "exchange_settings.h"
+#include "http/exchange_settings.h"
+#include "http/response_headers.h"
 #include "line_end_index.h"
-#include "response_headers.h"
+#include "lists/entry_list.h"
+#include "lists/entry_selection.h"
 
 #include <QWidget>
 

@@ -7,8 +7,8 @@
 #include "key_value_grid.h"
 #include "message_box.h"
 #include "raw_text_view.h"
-#include "send_action.h"
-#include "send_view.h"
+#include "send/send_action.h"
+#include "send/send_view.h"
 #include "status_line.h"
 #include "window_send_observer.h"
 

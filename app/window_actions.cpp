@@ -2,12 +2,12 @@
 // a file, and the maker's links.
 #include "main_form.h"
 
-#include "body_file.h"
 #include "check_list.h"
 #include "completing_combo.h"
 #include "file_dialog.h"
+#include "files/body_file.h"
+#include "files/raw_response_file.h"
 #include "maker_links.h"
-#include "raw_response_file.h"
 #include "raw_text_view.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange_progress.h"
+#include "http/exchange_progress.h"
 
 #include <QElapsedTimer>
 #include <QObject>

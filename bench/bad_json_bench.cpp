@@ -12,7 +12,7 @@
 #include "bench_memory.h"
 #include "send_bench_server.h"
 
-#include "errors.h"
+#include "base/errors.h"
 #include "json_tree_control.h"
 #include "main_form.h"
 

@@ -10,10 +10,10 @@
 // server (bench/body_editor_bench.sh does).
 #include "editor_bench_common.h"
 
-#include "body_file.h"
 #include "completing_combo.h"
 #include "discard_server.h"
 #include "file_dialog.h"
+#include "files/body_file.h"
 #include "main_form.h"
 #include "picture_control.h"
 #include "raw_text_view.h"

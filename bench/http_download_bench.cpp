@@ -4,9 +4,9 @@
 //                                           /length/<bytes> and /chunked/<bytes> until killed
 //   http_download_bench fetch <url>        one GET through HttpClient; prints bytes, seconds,
 //                                           MB/s and the peak resident memory of this process
+#include "base/errors.h"
 #include "bench_memory.h"
-#include "errors.h"
-#include "http_client.h"
+#include "http/http_client.h"
 #include "loopback_ports.h"
 
 #include <sys/socket.h>

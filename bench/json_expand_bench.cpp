@@ -9,10 +9,10 @@
 // after it. Runs on the platform Qt is given (a virtual X server in bench/json_expand_bench.sh).
 #include "bench_memory.h"
 
-#include "json_document.h"
-#include "json_parser.h"
 #include "json_tree_control.h"
 #include "main_form.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

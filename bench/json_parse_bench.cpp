@@ -4,8 +4,8 @@
 // resident memory the first parse added at its peak, in bytes. Run each parser in its own process.
 #include "bench_memory.h"
 
-#include "json_document.h"
-#include "json_parser.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QByteArray>
 #include <QFile>

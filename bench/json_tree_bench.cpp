@@ -7,9 +7,9 @@
 // label's size in bytes.
 #include "bench_memory.h"
 
-#include "json_document.h"
-#include "json_parser.h"
 #include "json_tree_control.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QApplication>
 #include <QClipboard>

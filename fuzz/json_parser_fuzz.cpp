@@ -5,14 +5,14 @@
 // without reading a byte before it has arrived. The tree's parse of an arriving body that the
 // exchange drops part way, at a point the input's second byte sets, must stop there, reading nothing
 // past what arrived, or end as the whole text does when it needed no more.
-#include "arriving_body.h"
-#include "errors.h"
-#include "json_document.h"
-#include "json_parse_job.h"
-#include "json_parser.h"
-#include "json_text.h"
-#include "json_tree_walk.h"
-#include "unfilled_memory.h"
+#include "base/errors.h"
+#include "http/arriving_body.h"
+#include "http/asan_poison.h"
+#include "send/json_parse_job.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
+#include "json/json_text.h"
+#include "json/json_tree_walk.h"
 
 #include <QByteArray>
 
@@ -41,10 +41,10 @@ std::string outcomeArriving(const std::uint8_t* data, std::size_t size) {
     const auto bytes = std::make_unique<char[]>(std::max<std::size_t>(size, 1));
     std::copy_n(data, size, bytes.get());
     const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 16;
-    unfilledMemory::mark(bytes.get(), size);
+    asanPoison::poison(bytes.get(), size);
     const ArrivingBytes onePieceMore = [&](std::size_t have) {
         const std::size_t now = std::min(have + piece, size);
-        unfilledMemory::markFilled(bytes.get() + have, now - have);
+        asanPoison::unpoison(bytes.get() + have, now - have);
         return now;
     };
     std::string outcome;
@@ -55,7 +55,7 @@ std::string outcomeArriving(const std::uint8_t* data, std::size_t size) {
     } catch (const QuovixError& error) {
         outcome = "error: " + error.message();
     }
-    unfilledMemory::markFilled(bytes.get(), size);
+    asanPoison::unpoison(bytes.get(), size);
     return outcome;
 }
 
@@ -66,7 +66,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
     const auto body = std::make_shared<ArrivingBody>();
     body->expect(std::int64_t(size));
     const char* const start = body->bytes();
-    unfilledMemory::mark(start, size);
+    asanPoison::poison(start, size);
     const std::size_t piece = 1 + data[0] % 16;
     std::string outcome;
     {
@@ -74,7 +74,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
         for (std::size_t have = 0; have < cut; have += piece) {
             const std::size_t count = std::min(piece, cut - have);
             char* room = body->room(count);
-            unfilledMemory::markFilled(room, count);
+            asanPoison::unpoison(room, count);
             std::memcpy(room, data + have, count);
             body->commit(count);
         }
@@ -92,7 +92,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
         }
     }                                         // the job's thread has ended: nothing reads the bytes any more
     if (body->bytes() != start) std::abort(); // a settled body never moves
-    unfilledMemory::markFilled(start, size);
+    asanPoison::unpoison(start, size);
     return outcome;
 }
 

@@ -1,8 +1,8 @@
 // libFuzzer target for the response reader: any answer, cut into blocks in any way, must end
 // in a result or a QuovixError; never a crash, an over-read or a loop.
-#include "errors.h"
+#include "base/errors.h"
+#include "http/response_reader.h"
 #include "memory_stream.h"
-#include "response_reader.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,9 @@
 #include "probe_output.h"
 #include "probe_tree.h"
 
-#include "errors.h"
-#include "json_document.h"
-#include "json_parser.h"
+#include "base/errors.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QByteArray>
 #include <QFile>

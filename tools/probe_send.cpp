@@ -4,14 +4,14 @@
 #include "probe_output.h"
 #include "probe_tree.h"
 
+#include "base/errors.h"
 #include "body_editor_request.h"
-#include "body_file.h"
-#include "entry_list.h"
-#include "errors.h"
-#include "exchange_progress.h"
+#include "files/body_file.h"
+#include "http/exchange_progress.h"
+#include "lists/entry_list.h"
 #include "raw_text_document.h"
-#include "send_action.h"
-#include "send_view.h"
+#include "send/send_action.h"
+#include "send/send_view.h"
 #include "text_lines.h"
 
 #include <chrono>

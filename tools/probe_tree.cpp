@@ -3,7 +3,7 @@
 #include "probe_escape.h"
 #include "probe_output.h"
 
-#include "json_tree_walk.h"
+#include "json/json_tree_walk.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "error_dialog.h"
 
-#include "errors.h"
+#include "base/errors.h"
 #include "message_box.h"
 #include "modal_box_answer.h"
 #include "shown_main_form.h"

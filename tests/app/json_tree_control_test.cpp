@@ -1,11 +1,11 @@
 // The window's JSON tree control, shown offscreen and driven with real key and mouse events.
 #include "accessible_events.h"
-#include "json_document.h"
+#include "base/program_limits.h"
 #include "json_outline.h"
-#include "json_parser.h"
 #include "json_tree_control.h"
-#include "program_limits.h"
 #include "qt_printers.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QAccessible>
 #include <QApplication>

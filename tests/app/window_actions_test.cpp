@@ -2,8 +2,6 @@
 #include "completing_combo.h"
 #include "file_contents.h"
 #include "file_dialog.h"
-#include "json_document.h"
-#include "json_parser.h"
 #include "json_tree_control.h"
 #include "key_value_grid.h"
 #include "modal_box_answer.h"
@@ -11,6 +9,8 @@
 #include "raw_text_view.h"
 #include "scratch_dir.h"
 #include "shown_main_form.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "json_outline.h"
 
-#include "errors.h"
+#include "base/errors.h"
 #include "exact_buffer.h"
-#include "json_document.h"
-#include "json_parser.h"
-#include "json_tree_walk.h"
-#include "unfilled_memory.h"
+#include "http/asan_poison.h"
+#include "json/json_document.h"
+#include "json/json_parser.h"
+#include "json/json_tree_walk.h"
 
 #include <QByteArray>
 
@@ -47,10 +47,10 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
     const std::string whole = outlineOf([&] { return parseJsonDocument(bytes); }, labelLimit);
     // The bytes not yet arrived are marked, so that a parse that reads them is caught.
     const std::size_t piece = body.size() <= (64 << 10) ? 1 : 4093;
-    unfilledMemory::mark(bytes.constData(), body.size());
+    asanPoison::poison(bytes.constData(), body.size());
     const ArrivingBytes onePieceMore = [&](std::size_t have) {
         const std::size_t now = std::min(have + piece, body.size());
-        unfilledMemory::markFilled(bytes.constData() + have, now - have);
+        asanPoison::unpoison(bytes.constData() + have, now - have);
         return now;
     };
     const std::string arriving = outlineOf(
@@ -61,6 +61,6 @@ std::string jsonOutline(std::string_view body, std::size_t labelLimit) {
             return std::make_shared<JsonDocument>(bytes, std::move(*parsed));
         },
         labelLimit);
-    unfilledMemory::markFilled(bytes.constData(), body.size());
+    asanPoison::unpoison(bytes.constData(), body.size());
     return arriving == whole ? whole : "arriving in pieces, the tree differs: " + arriving;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "send_view.h"
+#include "send/send_view.h"
 #include "text_lines.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "stalled_exchange.h"
 
-#include "errors.h"
+#include "base/errors.h"
 #include "platform/socket_api.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange_progress.h"
-#include "exchange_settings.h"
+#include "http/exchange_progress.h"
+#include "http/exchange_settings.h"
 #include "loopback_ports.h"
 #include "scripted_server.h"
 

@@ -1,0 +1,269 @@
+#include "http/response_reader.h"
+
+#include "ascii_text.h"
+#include "base/errors.h"
+#include "base/program_limits.h"
+#include "http/byte_stream.h"
+#include "http/received_block.h"
+#include "message_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kInvalidProtocolVersion = "Invalid protocol version in response: \"%s\"";
+constexpr std::string_view kInvalidStatusCode = "Invalid response status code: %s";
+constexpr std::string_view kChunkTooBig = "Chunk too big: Got %d, maximum allowed size: %d";
+constexpr std::string_view kChunkLineEndMissing = "Chunk line end missing";
+constexpr std::string_view kAnswerTooLarge =
+    "The answer is larger than %s bytes, the most Quovix holds for one answer; it was dropped.";
+
+// Takes the next word off the status line: leading blanks and tabs are skipped; a word ends
+// at the first blank, or when there is none at the first tab, or at the end; the character
+// that ended it goes with it.
+std::string_view takeWord(std::string_view& line) {
+    const auto start = line.find_first_not_of(" \t");
+    line = start == std::string_view::npos ? std::string_view{} : line.substr(start);
+    auto end = line.find(' ');
+    if (end == std::string_view::npos) end = line.find('\t');
+    const std::string_view word = line.substr(0, end);
+    line = end == std::string_view::npos ? std::string_view{} : line.substr(end + 1);
+    return word;
+}
+
+// The value after `prefix` of the first header line that, lower-cased and trimmed, begins
+// with it and whose value satisfies `accept`.
+template <typename Accept>
+std::optional<std::string_view> firstHeaderValue(const std::vector<std::string>& lines,
+                                                 std::string_view prefix, Accept accept) {
+    for (const std::string& line : lines) {
+        const std::string_view trimmed = ascii::trim(line);
+        if (!ascii::startsWithIgnoringCase(trimmed, prefix)) continue;
+        const std::string_view value = ascii::trim(trimmed.substr(prefix.size()));
+        if (accept(value)) return value;
+    }
+    return std::nullopt;
+}
+
+bool isChunked(const std::vector<std::string>& lines) {
+    const auto value = firstHeaderValue(lines, "transfer-encoding:", [](std::string_view) { return true; });
+    return value && ascii::equalIgnoringCase(*value, "chunked");
+}
+
+// Lines with a malformed number are passed over.
+std::optional<std::int64_t> contentLength(const std::vector<std::string>& lines) {
+    const auto value = firstHeaderValue(lines, "content-length:", [](std::string_view text) {
+        return ascii::parseWholeNumber(text).has_value();
+    });
+    return value ? ascii::parseWholeNumber(*value) : std::nullopt;
+}
+
+// RFC 9110 §15.2, §15.3.5, §15.4.5: these answers have no content after the head.
+bool hasNoContent(int status) {
+    return (status >= 100 && status <= 199) || status == 204 || status == 304;
+}
+
+} // namespace
+
+ResponseReader::ResponseReader(Response& response, ArrivingBody& body, std::int64_t ceiling)
+    : m_response(response), m_body(body), m_ceiling(ceiling) {
+    m_response = Response{};
+}
+
+void ResponseReader::readFrom(ByteStream& stream,
+                              const std::function<void(const ReadProgress&)>& afterEachRead) {
+    ReceivedBlock block(limits::kBodyReadBlockSize);
+    while (!complete()) {
+        std::size_t received = 0;
+        if (const std::size_t room = directBodyRoom()) {
+            received = stream.readSome(bodyRoom(room), room);
+            bodyReceived(received);
+        } else {
+            const std::size_t size = nextBlockSize();
+            received = stream.readSome(block.room(size), size);
+            feed(block.filled(received));
+        }
+        if (received == 0) finish();
+        if (afterEachRead) afterEachRead({received, m_bodyReceived, readingHead(), complete()});
+    }
+}
+
+// The most the next block may hold: the head's block size while the head is read, then the
+// body's, but never beyond a body's length.
+std::size_t ResponseReader::nextBlockSize() const {
+    switch (m_stage) {
+    case Stage::StatusLine:
+    case Stage::HeaderLines: return limits::kReadBlockSize;
+    case Stage::LengthBody:
+        return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kBodyReadBlockSize));
+    default: return limits::kBodyReadBlockSize;
+    }
+}
+
+void ResponseReader::feed(std::string_view block) {
+    while (!block.empty() && !complete()) {
+        switch (m_stage) {
+        case Stage::StatusLine:
+        case Stage::HeaderLines: block = readHead(block); break;
+        case Stage::LengthBody:
+        case Stage::CloseBody:
+            appendBody(block);
+            block = {};
+            break;
+        default: block = readChunked(block); break;
+        }
+    }
+}
+
+void ResponseReader::finish() {
+    // An incomplete status line leaves status 0; an incomplete header line is dropped;
+    // a short body is what has arrived.
+    m_line.clear();
+    m_stage = Stage::Done;
+}
+
+// One byte more than the ceiling allows, so that an answer that passes it is seen to.
+std::size_t ResponseReader::directBodyRoom() const {
+    if (m_stage != Stage::LengthBody && m_stage != Stage::CloseBody) return 0;
+    const std::int64_t left = m_ceiling - m_headBytes - m_bodyReceived;
+    const auto block = std::int64_t(nextBlockSize());
+    return std::size_t(left >= block ? block : std::max<std::int64_t>(left + 1, 1));
+}
+
+void ResponseReader::bodyReceived(std::size_t size) {
+    m_body.commit(size);
+    m_bodyReceived += std::int64_t(size);
+    makeRoomFor(0);
+    if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
+}
+
+// Collects the current line up to CR LF, which may be split across blocks; a lone LF or
+// CR is part of the line. Returns what is left of the block.
+std::string_view ResponseReader::takeLine(std::string_view block, bool& lineComplete) {
+    if (!m_line.empty() && m_line.back() == '\r' && block.front() == '\n') {
+        m_line.pop_back();
+        lineComplete = true;
+        return block.substr(1);
+    }
+    const auto end = block.find("\r\n");
+    lineComplete = end != std::string_view::npos;
+    const std::string_view piece = block.substr(0, end);
+    makeRoomFor(std::int64_t(m_line.size() + piece.size()));
+    m_line.append(piece);
+    return lineComplete ? block.substr(end + 2) : std::string_view{};
+}
+
+std::string_view ResponseReader::readHead(std::string_view block) {
+    bool lineComplete = false;
+    const std::string_view rest = takeLine(block, lineComplete);
+    if (!lineComplete) return rest;
+    if (m_stage == Stage::StatusLine) {
+        readStatusLine(m_line);
+        m_stage = Stage::HeaderLines;
+    } else if (!m_line.empty()) {
+        m_response.headerLines.push_back(m_line);
+        m_headBytes += std::int64_t(m_line.size() + sizeof(std::string));
+    } else {
+        m_line.clear();
+        return startBody(rest);
+    }
+    m_line.clear();
+    return rest;
+}
+
+void ResponseReader::readStatusLine(std::string_view line) {
+    const std::string protocol = ascii::upper(takeWord(line));
+    if (!protocol.starts_with("HTTP/"))
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidProtocolVersion, {protocol}));
+    const std::string_view codeWord = takeWord(line);
+    const auto code = ascii::parseWholeNumber(codeWord);
+    if (!code || *code == -1 || *code < std::numeric_limits<int>::min() ||
+        *code > std::numeric_limits<int>::max())
+        throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidStatusCode, {codeWord}));
+    m_response.statusCode = int(*code);
+    m_response.reasonPhrase = line;
+}
+
+// `firstBytes` is what followed the head in the block that ended it; what is returned is
+// left for the chunk reader.
+std::string_view ResponseReader::startBody(std::string_view firstBytes) {
+    const auto& lines = m_response.headerLines;
+    if (m_response.statusCode <= 0) {
+        m_stage = Stage::Done;
+    } else if (isChunked(lines)) {
+        m_stage = Stage::ChunkSize;
+        return firstBytes;
+    } else if (const auto length = contentLength(lines)) {
+        m_bodyLength = *length;
+        m_stage = Stage::LengthBody;
+        m_body.expect(*length);
+        appendBody(firstBytes);
+    } else {
+        m_stage = Stage::CloseBody;
+        appendBody(firstBytes);
+        if (hasNoContent(m_response.statusCode)) m_stage = Stage::Done;
+    }
+    return {};
+}
+
+// A block is kept whole: the first body bytes may run past a length.
+void ResponseReader::appendBody(std::string_view bytes) {
+    makeRoomFor(std::int64_t(bytes.size()));
+    m_body.append(bytes);
+    m_bodyReceived += std::int64_t(bytes.size());
+    if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
+}
+
+void ResponseReader::makeRoomFor(std::int64_t more) const {
+    if (m_headBytes + m_bodyReceived + more > m_ceiling)
+        throw QuovixError(ErrorKind::EOutOfMemory,
+                          formatMessage(kAnswerTooLarge, {std::to_string(m_ceiling)}));
+}
+
+std::string_view ResponseReader::readChunked(std::string_view block) {
+    switch (m_stage) {
+    case Stage::ChunkSize: {
+        // Hex digits up to the first other character; a line without any gives size 0.
+        while (!block.empty()) {
+            const int digit = ascii::hexDigitValue(block.front());
+            if (digit < 0) break;
+            m_chunkLeft = m_chunkLeft * 16 + unsigned(digit);
+            if (m_chunkLeft > limits::kMaxChunkSize)
+                throw QuovixError(ErrorKind::EHTTPClient,
+                                  formatMessage(kChunkTooBig, {std::to_string(m_chunkLeft),
+                                                               std::to_string(limits::kMaxChunkSize)}));
+            block.remove_prefix(1);
+        }
+        if (!block.empty()) m_stage = Stage::ChunkExtension;
+        return block;
+    }
+    case Stage::ChunkExtension: {
+        // Chunk extensions run to the next LF and are ignored.
+        const auto lineFeed = block.find('\n');
+        if (lineFeed == std::string_view::npos) return {};
+        m_stage = m_chunkLeft == 0 ? Stage::Done : Stage::ChunkData;
+        return block.substr(lineFeed + 1);
+    }
+    case Stage::ChunkData: {
+        const auto take = std::size_t(std::min<std::uint64_t>(m_chunkLeft, block.size()));
+        makeRoomFor(std::int64_t(take));
+        m_body.append(block.substr(0, take));
+        m_bodyReceived += std::int64_t(take);
+        m_chunkLeft -= take;
+        if (m_chunkLeft == 0) m_stage = Stage::ChunkDataCr;
+        return block.substr(take);
+    }
+    case Stage::ChunkDataCr:
+    case Stage::ChunkDataLf: {
+        const char expected = m_stage == Stage::ChunkDataCr ? '\r' : '\n';
+        if (block.front() != expected)
+            throw QuovixError(ErrorKind::EHTTPClient, std::string(kChunkLineEndMissing));
+        m_stage = m_stage == Stage::ChunkDataCr ? Stage::ChunkDataLf : Stage::ChunkSize;
+        return block.substr(1);
+    }
+    default: return {};
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "http/byte_stream.h"
+#include "http/wait_limits.h"
+#include "platform/socket_handle.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class ExchangeWatch;
+
+// A TCP connection to an IPv4 peer: the only place with socket calls. Every wait is
+// bounded by the WaitLimits; running out of one is a failure with its own message. Every wait
+// checks in with the exchange's watch each tick, so a cancel ends it at once.
+class TcpStream : public ByteStream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Connects to `address` (IPv4, network byte order) within limits.connect.
+    // `peerName` ("host:port") names the peer in failure messages.
+    TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName, const WaitLimits& limits,
+              ExchangeWatch& watch);
+    ~TcpStream() override;
+    TcpStream(const TcpStream&) = delete;
+    TcpStream& operator=(const TcpStream&) = delete;
+
+    std::size_t readSome(char* data, std::size_t size) override;
+    void writeAll(std::string_view bytes) override;
+
+    // For a TLS layer on top, which reads and writes the socket itself.
+    SocketHandle socket() const { return m_socket; }
+    const std::string& peerName() const { return m_peerName; }
+    // Waits until the socket is readable (writable): at most the silence limit, and for reading
+    // not past the end of the slow-answer window. Throws when the wait runs out.
+    void waitToRead();
+    void waitToWrite();
+    enum class Direction { Read, Write };
+    // Waits until the socket is ready for `direction` or `deadline` passes; false when it passes first.
+    bool waitUntil(Direction direction, Clock::time_point deadline);
+    // Answer bytes received, counted against the slow-answer window.
+    void noteReceived(std::size_t size);
+
+private:
+    void connectTo(std::uint32_t address, std::uint16_t port);
+
+    SocketHandle m_socket = kNoSocket;
+    std::string m_peerName;
+    WaitLimits m_limits;
+    ExchangeWatch& m_watch;
+    std::optional<Clock::time_point> m_windowStart; // from the first wait for the answer
+    std::size_t m_windowBytes = 0;
+};
