@@ -27,14 +27,14 @@ namespace {
 
 // The path to the value node of the document's array with the most members (pre-order, first of
 // equals), found with a stack of our own.
-JsonTreePath biggestArray(const JsonValue& root) {
+JsonTreePath biggestArray(JsonValue& root) {
     JsonTreePath best;
     std::size_t bestMembers = root.kind() == JsonValue::Kind::Array ? root.memberCount() : 0;
     JsonTreePath path;
     std::vector<std::size_t> next{0};
-    std::vector<const JsonValue*> containers{&root};
+    std::vector<JsonValue*> containers{&root};
     while (!containers.empty()) {
-        const JsonValue* container = containers.back();
+        JsonValue* container = containers.back();
         if (next.back() == container->memberCount()) {
             containers.pop_back();
             next.pop_back();
@@ -42,7 +42,7 @@ JsonTreePath biggestArray(const JsonValue& root) {
             continue;
         }
         const std::size_t index = next.back()++;
-        const JsonValue& member = container->memberValue(index);
+        JsonValue& member = container->memberValue(index);
         if (member.memberCount() == 0) continue;
         path.steps.push_back({container, index});
         if (member.kind() == JsonValue::Kind::Array && member.memberCount() > bestMembers) {
