@@ -81,8 +81,8 @@ private:
     qint64 segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const;
     // The segment's rows, walked at least past `pos` (or to its end).
     const WalkedSegment& walk(const Segment& segment, qint64 pos) const;
-    // Adds the starts of the rows after the last in `rows`, at least one and past `pos` where one layout
-    // window reaches it; returns true once the rows reach `limit`, the segment's end.
+    // Adds the starts of the rows after the last in `rows`, as far as one layout window reaching past `pos`
+    // shows them; returns true once the rows reach `limit`, the segment's end.
     bool walkFurther(std::vector<qint64>& rows, qint64 limit, qint64 pos,
                      Qt::LayoutDirection direction) const;
 
