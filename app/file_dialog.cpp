@@ -1,5 +1,7 @@
 #include "file_dialog.h"
 
+#include "file_dialog_settings_keeper.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -25,6 +27,7 @@ std::optional<QString> FileDialog::execute() {
 
 std::unique_ptr<QFileDialog> FileDialog::makeDialog() const {
     auto dialog = std::make_unique<QFileDialog>(m_parent, title());
+    new FileDialogSettingsKeeper(dialog.get());
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilter(kAllFiles);
     // A typed name of a missing file is accepted for opening too; saving never asks before overwriting.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quovix for 64-bit Windows with MinGW-w64 and runs the whole test suite under Wine
 # through CTest, in build-windows/ (with a Wine prefix of its own there); then checks that the
-# zip a Windows user downloads starts on a fresh Wine prefix (check-windows-zip.sh).
+# zip a Windows user downloads starts on a fresh Wine prefix and carries every licence
+# (check-windows-zip.sh), and makes the installer's round trip on another: install, start,
+# uninstall, nothing left (check-windows-installer.sh).
 #
 # The Windows SDK (Qt and OpenSSL built for Windows), first found wins:
 #   1. QUOVIX_WIN_SDK=<prefix>;
@@ -43,4 +45,6 @@ status=0
 (cd "$build" && ctest --output-on-failure --timeout 120 -j2 --repeat until-pass:2) || status=$?
 cmake --build "$build" --target windows-zip >/dev/null
 "$root/scripts/check-windows-zip.sh" "$build" || status=1
+cmake --build "$build" --target windows-installer >/dev/null
+"$root/scripts/check-windows-installer.sh" "$build" || status=1
 exit $status

@@ -12,6 +12,11 @@ install(FILES
     # The MinGW runtime.
     ${_sdk_bin}/libstdc++-6.dll ${_sdk_bin}/libgcc_s_seh-1.dll ${_sdk_bin}/libwinpthread-1.dll
     DESTINATION .)
+# Quovix's licence and every shipped library's notices and licence texts (licenses/
+# THIRD-PARTY-NOTICES.txt says which is whose), with names Windows opens in a text editor.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/NOTICE DESTINATION . RENAME NOTICE.txt)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/licenses DESTINATION .)
 # Qt looks for its plugins beside the program too.
 install(FILES ${_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
@@ -27,6 +32,7 @@ install(CODE [[
 set(CPACK_PACKAGE_NAME Quovix)
 set(CPACK_PACKAGE_VENDOR "Quovix Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quovix - Simple API Testing")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME quovix-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quovix)
 # One uninstall entry, kept across versions.
@@ -37,6 +43,12 @@ set(CPACK_NSIS_PACKAGE_NAME Quovix)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/quovix.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME quovix.exe)
+# The installer's first page, which the user accepts.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The installer's version block (CPack hands the template only CPACK_ variables); Windows version
+# blocks take four numbers.
+set(CPACK_QUOVIX_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(CPACK_QUOVIX_COPYRIGHT "${QUOVIX_COPYRIGHT}")
 # Our own installer script (nsis/NSIS.template.in): an install for the current user, without
 # administrator rights.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)

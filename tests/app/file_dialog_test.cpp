@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <QTest>
 #include <QWidget>
 
@@ -27,7 +28,61 @@ QStringList listedFiles(const QFileDialog& dialog, const QString& folder, int ex
     names.sort();
     return names;
 }
+// The user's settings that all Qt programs share, where Qt's file dialogs save their state.
+QVariantMap sharedQtSettings() {
+    QSettings settings(QSettings::UserScope, "QtProject");
+    settings.setFallbacksEnabled(false);
+    QVariantMap values;
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+void setSharedQtSettings(const QVariantMap& values) {
+    QSettings settings(QSettings::UserScope, "QtProject");
+    settings.setFallbacksEnabled(false);
+    settings.clear();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        settings.setValue(value.key(), value.value());
+}
 } // namespace
+
+// Quovix keeps nothing between runs, not even through Qt's shared file dialog settings: whatever the
+// user had there before a dialog, and only that, is there after it, down to no settings at all. On
+// Linux the settings go to a scratch folder (on Windows they are the registry of the test's Wine
+// prefix).
+TEST(FileDialogs, LeaveQtsSharedSettingsAsTheyWere) {
+    ScratchDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path().string()));
+    QWidget parent;
+    const FileDialog fileDialog(FileDialog::Kind::Open, &parent);
+
+    // Without the program's care a closed dialog leaves its folder and history behind.
+    setSharedQtSettings({});
+    QFileDialog(&parent).setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_FALSE(sharedQtSettings().isEmpty());
+
+    const QVariantMap before[] = {
+        {},
+        {{"FileDialog/lastVisited", "file:///home/someone/elsewhere"},
+         {"FileDialog/history", QStringList{"file:///home/someone"}},
+         {"OtherProgram/size", 3}},
+    };
+    for (const QVariantMap& values : before) {
+        SCOPED_TRACE(values.size());
+        setSharedQtSettings(values);
+        {
+            const auto dialog = fileDialog.makeDialog();
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setDirectory(QString::fromStdString(dir.path().string()));
+        }
+        EXPECT_EQ(sharedQtSettings(), values);
+    }
+#ifndef Q_OS_WIN
+    EXPECT_FALSE(QFile::exists(QString::fromStdString((dir / "QtProject.conf").string())));
+#endif
+}
 
 TEST(FileDialogs, ListEveryFileUnderTheAllFilesFilter) {
     ScratchDir dir;

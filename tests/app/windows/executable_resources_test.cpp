@@ -66,7 +66,9 @@ TEST(WindowsExecutable, IsAWindowProgramWithIconVersionAndManifest) {
     EXPECT_NE(manifest.find("Quovix is a program to test APIs with a simple to use interface."),
               std::string::npos);
     ::FreeLibrary(module);
-    EXPECT_EQ(versionString(exe, "FileVersion"), "1.0.0.0");
-    EXPECT_EQ(versionString(exe, "ProductVersion"), "1.0.0.0");
+    // The project's version, as every package carries it.
+    EXPECT_EQ(versionString(exe, "FileVersion"), QUOVIX_VERSION);
+    EXPECT_EQ(versionString(exe, "ProductVersion"), QUOVIX_VERSION);
+    EXPECT_NE(versionString(exe, "LegalCopyright").find("Apache License 2.0"), std::string::npos);
     EXPECT_EQ(versionString(exe, "OriginalFilename"), "quovix.exe");
 }
