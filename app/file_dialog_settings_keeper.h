@@ -10,7 +10,6 @@
 // dialog opens and puts it back as it was once the dialog has saved: a child is destroyed after its
 // parent's destructor has run. Where the user had no such settings at all, none are left.
 class FileDialogSettingsKeeper : public QObject {
-    Q_OBJECT
 public:
     explicit FileDialogSettingsKeeper(QObject* dialog);
     ~FileDialogSettingsKeeper() override;

@@ -10,11 +10,13 @@ set(CPACK_PACKAGE_NAME quovix)
 set(CPACK_PACKAGE_VENDOR "Quovix")
 set(CPACK_PACKAGE_CONTACT "Quovix developers <developers@quovix.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop tool for trying out HTTP APIs by hand")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quovix sends one HTTP request at a time and shows the answer. Type a URL, pick GET or POST,
-tick query parameters and headers, type or load a body and press Send. The answer is shown as
-raw text, as a grid of the response headers and, for JSON, as an expandable tree; the raw answer
-can be saved to a file. Quovix keeps no settings and no history between runs.")
+    "Quovix sends one HTTP request at a time and shows the answer. Type a URL,
+pick GET or POST, tick query parameters and headers, type or load a body and
+press Send. The answer is shown as raw text, as a grid of the response headers
+and, for JSON, as an expandable tree; the raw answer can be saved to a file.
+Quovix keeps no settings and no history between runs.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY quovix)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -27,7 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libssl3")
-set(CPACK_STRIP_FILES ON)
+# The installed program is stripped as Debian strips programs: its symbols and the compiler's notes.
+include(GNUInstallDirs)
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+    --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quovix\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The changelog's entry for this release, dated by the project's release date.
 execute_process(COMMAND env LC_ALL=C date -u -R -d "${QUOVIX_RELEASE_DATE} 12:00"
@@ -39,9 +45,10 @@ add_custom_command(OUTPUT ${_changelog}.gz
     DEPENDS ${_changelog}
     VERBATIM)
 add_custom_target(quovix_debian_changelog ALL DEPENDS ${_changelog}.gz)
-include(GNUInstallDirs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${_changelog}.gz ${PROJECT_SOURCE_DIR}/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quovix)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME quovix)
 
 set(CPACK_GENERATOR DEB)
 include(CPack)
