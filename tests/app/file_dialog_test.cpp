@@ -28,6 +28,7 @@ QStringList listedFiles(const QFileDialog& dialog, const QString& folder, int ex
     names.sort();
     return names;
 }
+
 // The user's settings that all Qt programs share, where Qt's file dialogs save their state.
 QVariantMap sharedQtSettings() {
     QSettings settings(QSettings::UserScope, "QtProject");
@@ -64,10 +65,10 @@ TEST(FileDialogs, LeaveQtsSharedSettingsAsTheyWere) {
     EXPECT_FALSE(sharedQtSettings().isEmpty());
 
     const QVariantMap before[] = {
-        {},
         {{"FileDialog/lastVisited", "file:///home/someone/elsewhere"},
          {"FileDialog/history", QStringList{"file:///home/someone"}},
          {"OtherProgram/size", 3}},
+        {},
     };
     for (const QVariantMap& values : before) {
         SCOPED_TRACE(values.size());
@@ -78,10 +79,11 @@ TEST(FileDialogs, LeaveQtsSharedSettingsAsTheyWere) {
             dialog->setDirectory(QString::fromStdString(dir.path().string()));
         }
         EXPECT_EQ(sharedQtSettings(), values);
-    }
 #ifndef Q_OS_WIN
-    EXPECT_FALSE(QFile::exists(QString::fromStdString((dir / "QtProject.conf").string())));
+        EXPECT_EQ(QFile::exists(QString::fromStdString((dir / "QtProject.conf").string())),
+                  !values.isEmpty());
 #endif
+    }
 }
 
 TEST(FileDialogs, ListEveryFileUnderTheAllFilesFilter) {
