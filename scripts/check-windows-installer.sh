@@ -28,7 +28,7 @@ shortcut=$(find "$WINEPREFIX/drive_c/users" -name Quovix.lnk | head -1)
 
 entry=$(registry "$uninstall_key")
 for value in "DisplayVersion +REG_SZ +$version\$" 'NoModify +REG_DWORD +0x1$' 'NoRepair +REG_DWORD +0x1$' \
-    'EstimatedSize +REG_DWORD +0x[0-9a-f]+$' 'QuietUninstallString +REG_SZ +".*uninstall\.exe" /S$'; do
+    'EstimatedSize +REG_DWORD +0x[0-9a-f]+$' 'QuietUninstallString +REG_SZ +".*\\Uninstall\.exe" /S$'; do
     grep -Eq "^ +$value" <<<"$entry" || fail "the uninstall entry lacks ${value%% *} as expected:"$'\n'"$entry"
 done
 
@@ -39,7 +39,7 @@ wine_paints "$folder/quovix.exe" || fail "the installed quovix.exe did not paint
 running=$!
 for _ in $(seq 100); do grep -q 'quovix\.exe' "/proc/$running/maps" 2>/dev/null && break; sleep 0.1; done
 uninstaller_in_place="_?=$("$wine" winepath -w "$folder" 2>/dev/null | tr -d '\r')"
-timeout 120 "$wine" "$folder/uninstall.exe" /S "$uninstaller_in_place" </dev/null >/dev/null 2>&1 &&
+timeout 120 "$wine" "$folder/Uninstall.exe" /S "$uninstaller_in_place" </dev/null >/dev/null 2>&1 &&
     fail "the uninstaller reported success while Quovix ran"
 [[ -f $folder/quovix.exe ]] || fail "the uninstaller removed files while Quovix ran"
 registry "$uninstall_key" >/dev/null || fail "the uninstaller dropped its entry while Quovix ran"
@@ -47,7 +47,7 @@ timeout 120 "$wine" "$installer" /S </dev/null >/dev/null 2>&1 && fail "the inst
 kill "$running" 2>/dev/null || true
 wait "$running" 2>/dev/null || true
 
-wine_program "$folder/uninstall.exe" /S || fail "the silent uninstall failed"
+wine_program "$folder/Uninstall.exe" /S || fail "the silent uninstall failed"
 [[ ! -e $folder ]] || fail "the uninstall left files: $(find "$folder" | head -5)"
 [[ -z $shortcut || ! -e $shortcut ]] || fail "the uninstall left the Start-menu entry"
 for key in "$uninstall_key" 'HKCU\Software\Quovix' 'HKCU\Software\QtProject'; do
