@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows installer's round trip on a fresh Wine prefix (fresh-wine.sh), as an ordinary user
-# would make it: a silent install; the installed quovix.exe starts and paints; the uninstall entry
+# would make it: the installer carries the project's version; a silent install; the installed quovix.exe starts and paints; the uninstall entry
 # under HKEY_CURRENT_USER holds its version and its DWORD values; the install folder holds every
 # licence file; while Quovix runs, neither the uninstaller nor the installer changes anything; then
 # a silent uninstall leaves nothing of Quovix: no file, no Start-menu entry, no registry key of
@@ -18,6 +18,14 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quovix'
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 registry() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+
+# The installer's own version block names the project's version (UTF-16 strings in its resources).
+version_block=$(strings -el "$installer")
+for name in ProductVersion FileVersion; do
+    [[ "$(grep -A1 -x "$name" <<<"$version_block" | sed -n 2p)" == "$version" ]] ||
+        fail "the installer's version block lacks $name $version"
+done
+grep -q 'Apache License 2.0' <<<"$version_block" || fail "the installer's version block lacks its LegalCopyright"
 
 wine_program "$installer" /S || fail "the silent install failed"
 folder=$(find "$WINEPREFIX/drive_c/users" -type d -path '*/AppData/Local/Programs/Quovix' | head -1)
