@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 registry() { "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
 
 # The installer's own version block names the project's version (UTF-16 strings in its resources).
-version_block=$(strings -el "$installer")
+version_block=$(x86_64-w64-mingw32-strings -el "$installer")
 for name in ProductVersion FileVersion; do
     [[ "$(grep -A1 -x "$name" <<<"$version_block" | sed -n 2p)" == "$version" ]] ||
         fail "the installer's version block lacks $name $version"
