@@ -43,13 +43,14 @@ done
 wine_paints "$folder/quovix.exe" || fail "the installed quovix.exe did not paint its window"
 
 # Quovix running: Windows keeps its program file from being written or removed, and so does Wine.
+installed=$(find "$folder" | sort)
 "$wine" "$folder/quovix.exe" </dev/null >/dev/null 2>&1 &
 running=$!
 for _ in $(seq 100); do grep -q 'quovix\.exe' "/proc/$running/maps" 2>/dev/null && break; sleep 0.1; done
 uninstaller_in_place="_?=$("$wine" winepath -w "$folder" 2>/dev/null | tr -d '\r')"
 timeout 120 "$wine" "$folder/Uninstall.exe" /S "$uninstaller_in_place" </dev/null >/dev/null 2>&1 &&
     fail "the uninstaller reported success while Quovix ran"
-[[ -f $folder/quovix.exe ]] || fail "the uninstaller removed files while Quovix ran"
+[[ "$(find "$folder" | sort)" == "$installed" ]] || fail "the uninstaller removed files while Quovix ran"
 registry "$uninstall_key" >/dev/null || fail "the uninstaller dropped its entry while Quovix ran"
 timeout 120 "$wine" "$installer" /S </dev/null >/dev/null 2>&1 && fail "the installer reported success while Quovix ran"
 kill "$running" 2>/dev/null || true
