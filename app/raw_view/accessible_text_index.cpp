@@ -32,8 +32,8 @@ Character characterAt(const unsigned char* data, qint64 i, qint64 size) {
     return {length, length == 4 ? 2 : 1};
 }
 
-// UTF-16 units of the whole characters in `data` (a CR LF pair is one line end, one unit). Runs of 16
-// ASCII bytes without a CR count as 16 at once: most bodies are mostly such runs.
+// UTF-16 units of the whole characters in `data` (a CR LF pair is one line end, one unit). ASCII other than
+// CR is one unit a byte and is counted 16 bytes at a time: most bodies are mostly such runs.
 qint64 unitsIn(const unsigned char* data, qint64 size) {
     qint64 i = 0;
     qint64 units = 0;
@@ -41,13 +41,17 @@ qint64 unitsIn(const unsigned char* data, qint64 size) {
 #ifdef __SSE2__
         if (i + 16 <= size) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const int high = _mm_movemask_epi8(here);
-            const int cr = _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
-            if ((high | cr) == 0) {
+            const int special =
+                _mm_movemask_epi8(here) | _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
+            if (special == 0) {
                 i += 16;
                 units += 16;
                 continue;
             }
+            // The ASCII before the first byte that needs a look of its own, one unit each.
+            const int plain = __builtin_ctz(unsigned(special));
+            i += plain;
+            units += plain;
         }
 #endif
         const Character character = characterAt(data, i, size);
