@@ -122,7 +122,8 @@ void JsonTreeControl::keyPressEvent(QKeyEvent* event) {
     }
     const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const QString text = event->text();
-    if (!text.isEmpty() && held == Qt::NoModifier && text.front().isPrint()) {
+    // By its first character, not its first UTF-16 unit: an emoji comes as a surrogate pair.
+    if (!text.isEmpty() && held == Qt::NoModifier && QChar::isPrint(text.toUcs4().front())) {
         keyboardSearch(text);
         return;
     }

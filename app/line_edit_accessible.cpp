@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 // A line edit is one paragraph.
 accessibleText::Source paragraphSource(const QString& text) {
     const int count = int(text.size());
-    return {count,
+    return {[count](int limit) { return std::min(count, limit); },
             [count](int) {
                 return accessibleText::Span{0, count};
             },

@@ -3,6 +3,7 @@
 #include "main_form.h"
 #include "safe_application.h"
 #include "window_placement.h"
+#include "window_scale.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication::setApplicationName(kApplicationTitle);
+    presetScaleToFit(TMainForm::kClientSize);
     SafeApplication application(argc, argv);
+    scaleToFitScreen(TMainForm::kClientSize);
     TMainForm window;
     MainForm = &window;
     exitAfterFirstPaintIfAsked(&window);

@@ -37,6 +37,9 @@ class TMainForm : public QWidget {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
 
+    // In logical pixels, 96 to the inch before any scaling.
+    static constexpr QSize kClientSize{565, 705};
+
     PictureControl* EmailImage;
     PictureControl* DocsImage;
     PictureControl* SaveImage;

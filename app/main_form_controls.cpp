@@ -70,9 +70,10 @@ const QStringList kHeaderNames = {"A-IM",
 const QString kEmailHint = "Send an eMail";
 const QString kSaveHint = "Save Raw Response to File.";
 
-// The "+" and "-" buttons of the list pages.
+// The "+" and "-" buttons of the list pages: bold and 16 pixels high in the window's own family, the
+// platform's font, as the stock widgets get it (no family is named, so none is missing anywhere).
 QFont listButtonFont() {
-    QFont font("Sans");
+    QFont font;
     font.setBold(true);
     font.setPixelSize(16);
     return font;

@@ -6,7 +6,7 @@
 #include <utility>
 
 namespace {
-constexpr QRect kWindowGeometry{712, 84, 565, 705};
+constexpr QRect kWindowGeometry{QPoint(712, 84), TMainForm::kClientSize};
 
 // Left and top are relative to the parent's client area: a group box's client area lies inside its
 // frame and below its caption, a tab page's is the whole page. Single-line edits and combo boxes are

@@ -4,6 +4,8 @@
 
 #include "picture_control.h"
 
+#include <QTimer>
+
 PictureAccessible::PictureAccessible(PictureControl* picture)
     : QAccessibleWidget(picture, QAccessible::Button) {}
 
@@ -25,6 +27,9 @@ QStringList PictureAccessible::actionNames() const {
     return {QAccessibleActionInterface::pressAction()};
 }
 
+// The click comes once the action has returned: a screen reader's call through the accessibility bus
+// waits for its answer, and a click may open a dialog that waits for the user.
 void PictureAccessible::doAction(const QString& actionName) {
-    if (actionName == QAccessibleActionInterface::pressAction()) emit picture()->clicked();
+    if (actionName == QAccessibleActionInterface::pressAction())
+        QTimer::singleShot(0, picture(), &PictureControl::clicked);
 }

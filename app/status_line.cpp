@@ -1,8 +1,10 @@
 #include "status_line.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +25,16 @@ int widthNeeded(const QFont& font, const QString& text) {
 
 StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false); // the window has a fixed size
-    connect(this, &QStatusBar::messageChanged, this, &StatusLine::arrangeProgress);
+    connect(this, &QStatusBar::messageChanged, this, &StatusLine::messageChanged);
 }
 
-void StatusLine::showProgress(const QString& text) {
+void StatusLine::messageChanged(const QString& message) {
+    // A screen reader reads the whole message, however little of it the bar shows.
+    setAccessibleDescription(message);
+    arrangeProgress();
+}
+
+void StatusLine::showProgress(const QString& detail, const QString& ending) {
     if (!m_progressLabel) {
         // A plain child, not an item of the bar, so the bar's own layout never places or hides it.
         m_progressLabel = new QLabel(this);
@@ -34,16 +42,17 @@ void StatusLine::showProgress(const QString& text) {
         m_progressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_progressLabel->show();
     }
-    m_progressText = text;
-    // A screen reader reads the whole text, however little of it the room shows.
-    m_progressLabel->setAccessibleName(text);
+    m_progressDetail = detail;
+    m_progressEnding = ending;
+    m_progressLabel->setAccessibleName(detail + ending);
     arrangeProgress();
 }
 
 void StatusLine::hideProgress() {
     delete m_progressLabel;
     m_progressLabel = nullptr;
-    m_progressText.clear();
+    m_progressDetail.clear();
+    m_progressEnding.clear();
     update();
 }
 
@@ -56,6 +65,19 @@ QRect StatusLine::messageRect() const {
 QString StatusLine::shownMessage() const {
     return fontMetrics().elidedText(currentMessage(), Qt::ElideRight, messageRect().width(),
                                     Qt::TextSingleLine);
+}
+
+// Resting the mouse on a cut message shows all of it; a whole one needs no tooltip.
+bool StatusLine::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QStatusBar::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (shownMessage() != currentMessage() && messageRect().contains(help->pos())) {
+        QToolTip::showText(help->globalPos(), currentMessage(), this, messageRect());
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void StatusLine::paintEvent(QPaintEvent*) {
@@ -74,14 +96,22 @@ void StatusLine::resizeEvent(QResizeEvent* event) {
 
 void StatusLine::arrangeProgress() {
     if (m_progressLabel) {
+        const QFont& progressFont = m_progressLabel->font();
         const int room = width() - 2 * kMargin;
         const int messageNeed = widthNeeded(font(), currentMessage());
-        const int progressNeed = widthNeeded(m_progressLabel->font(), m_progressText);
-        const int rest = room - messageNeed - kGap;
-        const int progressWidth = std::clamp(rest, std::min(progressNeed, kProgressLeastWidth), progressNeed);
+        const int endingNeed = widthNeeded(progressFont, m_progressEnding);
+        const int progressNeed = widthNeeded(progressFont, m_progressDetail + m_progressEnding);
+        const int least = std::min(progressNeed, std::max(kProgressLeastWidth, endingNeed));
+        const int progressWidth = std::clamp(room - messageNeed - kGap, least, progressNeed);
         m_progressLabel->setGeometry(width() - kMargin - progressWidth, 0, progressWidth, height());
+        // The detail is cut first; the ending only where the bar cannot hold even it.
+        const QFontMetrics metrics(progressFont);
+        const QString detail = progressWidth >= progressNeed
+                                   ? m_progressDetail
+                                   : metrics.elidedText(m_progressDetail, Qt::ElideRight,
+                                                        std::max(0, progressWidth - endingNeed));
         m_progressLabel->setText(
-            m_progressLabel->fontMetrics().elidedText(m_progressText, Qt::ElideRight, progressWidth));
+            metrics.elidedText(detail + m_progressEnding, Qt::ElideRight, progressWidth));
     }
     update();
 }

@@ -60,8 +60,8 @@ void WindowSendObserver::begin() {
 
 bool WindowSendObserver::proceed(const ExchangeProgress& progress) {
     if (!m_begun) begin();
-    if (m_pacer.due(progress.elapsed))
-        m_statusLine.showProgress(QString::fromStdString(describeProgress(progress)));
+    if (const std::optional<ProgressText> text = m_narrator.next(progress))
+        m_statusLine.showProgress(QString::fromStdString(text->detail), QString::fromStdString(text->ending));
     if (m_sinceEvents.hasExpired(kEventsInterval.count())) {
         QCoreApplication::processEvents();
         m_sinceEvents.restart();

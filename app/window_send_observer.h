@@ -33,6 +33,6 @@ private:
     StatusLine& m_statusLine;
     bool m_begun = false;
     bool m_cancelled = false;
-    ProgressPacer m_pacer;
+    ProgressNarrator m_narrator;
     QElapsedTimer m_sinceEvents;
 };

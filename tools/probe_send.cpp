@@ -53,8 +53,9 @@ public:
           m_printProgress(printProgress) {}
 
     bool proceed(const ExchangeProgress& progress) override {
-        if (m_printProgress && m_pacer.due(progress.elapsed)) {
-            writeProbeOutput("progress: " + escapeProbeField(describeProgress(progress)) + '\n');
+        const std::optional<ProgressText> text = m_narrator.next(progress);
+        if (m_printProgress && text) {
+            writeProbeOutput("progress: " + escapeProbeField(text->whole()) + '\n');
             flushProbeOutput();
         }
         return !m_cancelAfter || std::chrono::steady_clock::now() - m_start < *m_cancelAfter;
@@ -64,7 +65,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::optional<std::chrono::milliseconds> m_cancelAfter;
     bool m_printProgress;
-    ProgressPacer m_pacer;
+    ProgressNarrator m_narrator;
 };
 
 struct ProbeForm {

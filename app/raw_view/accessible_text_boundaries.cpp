@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 
 namespace accessibleText {
 namespace {
@@ -61,17 +62,20 @@ bool isEmpty(Span span) {
 } // namespace
 
 Span at(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {
-    const int count = source.characterCount;
-    if (offset == -1) offset = count;
-    if (offset < 0 || offset > count) return {};
-    if (boundary == QAccessible::NoBoundary) return {0, count};
+    if (offset == -1 || boundary == QAccessible::NoBoundary) {
+        const int count = source.countUpTo(INT_MAX);
+        if (boundary == QAccessible::NoBoundary)
+            return offset < -1 || offset > count ? Span{} : Span{0, count};
+        offset = count;
+    }
+    if (offset < 0 || source.countUpTo(offset) < offset) return {};
     const Span paragraph = source.paragraphAt(offset);
     switch (boundary) {
     case QAccessible::LineBoundary:
     case QAccessible::ParagraphBoundary: return paragraph;
     case QAccessible::CharBoundary:
-        if (offset == count) return {count, count};
-        if (offset == paragraph.end) return {offset, offset + 1}; // the line end
+        if (source.countUpTo(offset + 1) == offset) return {offset, offset}; // the end
+        if (offset == paragraph.end) return {offset, offset + 1};            // the line end
         return finderItemAt(windowAround(source, paragraph, offset), offset, QTextBoundaryFinder::Grapheme);
     case QAccessible::WordBoundary: return wordAt(windowAround(source, paragraph, offset), offset);
     case QAccessible::SentenceBoundary:
@@ -83,14 +87,14 @@ Span at(const Source& source, int offset, QAccessible::TextBoundaryType boundary
 Span after(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {
     const Span current = at(source, offset, boundary);
     if (current.start < 0) return current;
-    const int count = source.characterCount;
     int probe = current.end;
-    for (int step = 0; step < kMaxSteps && probe < count; ++step) {
+    for (int step = 0; step < kMaxSteps && source.countUpTo(probe + 1) > probe; ++step) {
         const Span next = at(source, probe, boundary);
         if (next.start >= current.end && !isEmpty(next)) return next;
         probe = std::max(probe + 1, next.end);
     }
-    return {std::min(probe, count), std::min(probe, count)};
+    const int end = source.countUpTo(probe);
+    return {end, end};
 }
 
 Span before(const Source& source, int offset, QAccessible::TextBoundaryType boundary) {

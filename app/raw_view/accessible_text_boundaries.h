@@ -21,7 +21,8 @@ struct Span {
 
 // What a text control offers. Paragraphs are separated by one line-end character, which belongs to none.
 struct Source {
-    int characterCount = 0;
+    // The character count, but at most `limit`: a long text is counted only as far as a question needs.
+    std::function<int(int limit)> countUpTo;
     // The paragraph holding `offset`, without its line end.
     std::function<Span(int offset)> paragraphAt;
     std::function<QString(int start, int end)> text;

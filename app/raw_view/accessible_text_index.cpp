@@ -6,12 +6,60 @@
 #include <algorithm>
 #include <climits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
 // An edit can change how the bytes next to it group into characters (a CR meeting an LF, the parts of
 // a UTF-8 sequence meeting): blocks this close to it are counted again.
 constexpr qint64 kEditReach = 4;
+
+struct Character {
+    int bytes;
+    int units;
+};
+
+// The character at `data[i]` as screen readers count it: a CR LF pair is one line end, one unit; a
+// byte that is not well-formed UTF-8 is one U+FFFD; a character beyond U+FFFF is a surrogate pair.
+Character characterAt(const unsigned char* data, qint64 i, qint64 size) {
+    const unsigned char byte = data[i];
+    if (byte == '\r' && i + 1 < size && data[i + 1] == '\n') return {2, 1};
+    if (byte < 0x80) return {1, 1};
+    const int length = std::max(1, utf8::wellFormedLength(data + i, size - i));
+    return {length, length == 4 ? 2 : 1};
+}
+
+// UTF-16 units of the whole characters in `data` (a CR LF pair is one line end, one unit). ASCII other than
+// CR is one unit a byte and is counted 16 bytes at a time: most bodies are mostly such runs.
+qint64 unitsIn(const unsigned char* data, qint64 size) {
+    qint64 i = 0;
+    qint64 units = 0;
+    while (i < size) {
+#ifdef __SSE2__
+        if (i + 16 <= size) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const int special =
+                _mm_movemask_epi8(here) | _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
+            if (special == 0) {
+                i += 16;
+                units += 16;
+                continue;
+            }
+            // The ASCII before the first byte that needs a look of its own, one unit each.
+            const int plain = __builtin_ctz(unsigned(special));
+            i += plain;
+            units += plain;
+        }
+#endif
+        const Character character = characterAt(data, i, size);
+        i += character.bytes;
+        units += character.units;
+    }
+    return units;
+}
 
 } // namespace
 
@@ -22,18 +70,10 @@ AccessibleTextIndex::Block AccessibleTextIndex::walk(qint64 from, qint64 to, qin
     qint64 i = 0;
     qint64 units = 0;
     while (i < size) {
-        const unsigned char byte = data[i];
-        int length = 1;
-        int characterUnits = 1;
-        if (byte == '\r' && i + 1 < size && data[i + 1] == '\n') {
-            length = 2; // one line end
-        } else if (byte >= 0x80) {
-            length = std::max(1, utf8::wellFormedLength(data + i, size - i));
-            if (length == 4) characterUnits = 2; // a surrogate pair
-        }
-        if (units + characterUnits > maxUnits) break;
-        i += length;
-        units += characterUnits;
+        const Character character = characterAt(data, i, size);
+        if (units + character.units > maxUnits) break;
+        i += character.bytes;
+        units += character.units;
     }
     return {i, units};
 }
@@ -46,7 +86,17 @@ void AccessibleTextIndex::reset() {
 AccessibleTextIndex::Block AccessibleTextIndex::blockAt(qint64 from, qint64 limit) const {
     qint64 end = std::min(limit, m_document.boundaryAtOrBefore(from + kBlockBytes));
     if (end <= from) end = m_document.nextPosition(from);
-    return walk(from, end, LLONG_MAX);
+    // Counted where the bytes lie when one buffer holds them all, as it does until the text is edited.
+    qint64 units = -1;
+    m_document.forEachRun(from, end, [&](const char* data, qint64 size) {
+        if (size == end - from) units = unitsIn(reinterpret_cast<const unsigned char*>(data), size);
+        return false;
+    });
+    if (units < 0) {
+        const QByteArray bytes = m_document.bytes(from, end);
+        units = unitsIn(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    }
+    return {end - from, units};
 }
 
 void AccessibleTextIndex::extendTo(qint64 pos, qint64 units) {
@@ -95,8 +145,12 @@ void AccessibleTextIndex::replaced(RawTextDocument::Change change) {
 }
 
 int AccessibleTextIndex::characterCount() {
-    extendTo(m_document.size(), LLONG_MAX);
-    return int(std::min<qint64>(builtUnits(), INT_MAX));
+    return countUpTo(INT_MAX);
+}
+
+int AccessibleTextIndex::countUpTo(int limit) {
+    extendTo(-1, limit);
+    return int(std::min<qint64>(builtUnits(), limit));
 }
 
 qint64 AccessibleTextIndex::positionOf(int offset) {

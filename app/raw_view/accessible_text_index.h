@@ -21,6 +21,11 @@ public:
 
     // Units in the whole text, at most INT_MAX (the interface's offsets are ints).
     int characterCount();
+    // The same, but at most `limit`: counts only as far as that, so a question near the start of a 1 GB
+    // body never reads it all.
+    int countUpTo(int limit);
+    // How far into the text the counts reach, in bytes.
+    qint64 countedBytes() const { return builtBytes(); }
     // The character boundary at or before unit `offset` (clamped to the text).
     qint64 positionOf(int offset);
     // Units before byte position `pos` (a character boundary).

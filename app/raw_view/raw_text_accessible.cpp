@@ -74,7 +74,7 @@ RawTextView* RawTextAccessible::view() const {
 }
 
 accessibleText::Source RawTextAccessible::boundarySource() const {
-    return {characterCount(),
+    return {[this](int limit) { return m_index.countUpTo(limit); },
             [this](int offset) {
                 const RawTextDocument& document = view()->document();
                 const qint64 line = document.lineOf(m_index.positionOf(offset));

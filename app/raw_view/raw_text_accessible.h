@@ -52,6 +52,9 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+    // How far into the body the UTF-16 counts reach so far, in bytes.
+    qint64 countedBytes() const { return m_index.countedBytes(); }
+
 protected:
     accessibleText::Source boundarySource() const override;
 

@@ -8,6 +8,9 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// A pause this long is no longer the gap between two reads: the progress says how long it lasts.
+constexpr std::chrono::seconds kQuietShownFrom{1};
+
 const char* phaseText(ExchangePhase phase) {
     switch (phase) {
     case ExchangePhase::Resolving: return "Looking up the host name";
@@ -49,20 +52,23 @@ std::string clockText(std::chrono::steady_clock::duration elapsed) {
 
 } // namespace
 
-std::string describeProgress(const ExchangeProgress& progress) {
-    std::string text = phaseText(progress.phase);
+ProgressText progressText(const ExchangeProgress& progress, std::chrono::steady_clock::duration quiet) {
+    std::string detail = phaseText(progress.phase);
     const bool receiving =
         progress.phase == ExchangePhase::ReadingHead || progress.phase == ExchangePhase::ReadingBody;
     if (receiving) {
         const double elapsedSeconds = double(duration_cast<milliseconds>(progress.elapsed).count()) / 1000.0;
         const double received = double(progress.bytesReceived);
-        text += ": " + byteCount(received);
-        if (elapsedSeconds > 0) text += " at " + byteCount(received / elapsedSeconds) + "/s";
+        detail += ": " + byteCount(received);
+        if (quiet >= kQuietShownFrom)
+            detail += ", nothing more for " + clockText(quiet);
+        else if (elapsedSeconds > 0)
+            detail += " at " + byteCount(received / elapsedSeconds) + "/s";
     } else if (progress.phase == ExchangePhase::BuildingTree && progress.bodyBytes > 0) {
         const auto percent = progress.treeBytesRead * 100 / progress.bodyBytes;
-        text += ": " + std::to_string(percent) + " % of " + byteCount(double(progress.bodyBytes));
+        detail += ": " + std::to_string(percent) + " % of " + byteCount(double(progress.bodyBytes));
     }
-    return text + " \u00B7 " + clockText(progress.elapsed) + " \u00B7 Escape cancels";
+    return {detail, " \u00B7 " + clockText(progress.elapsed) + " \u00B7 Escape cancels"};
 }
 
 bool ProgressPacer::due(std::chrono::steady_clock::duration elapsed) {
@@ -70,4 +76,13 @@ bool ProgressPacer::due(std::chrono::steady_clock::duration elapsed) {
     while (m_next <= elapsed)
         m_next += limits::kProgressInterval;
     return true;
+}
+
+std::optional<ProgressText> ProgressNarrator::next(const ExchangeProgress& progress) {
+    if (progress.bytesReceived != m_bytesSeen) {
+        m_bytesSeen = progress.bytesReceived;
+        m_bytesGrewAt = progress.elapsed;
+    }
+    if (!m_pacer.due(progress.elapsed)) return std::nullopt;
+    return progressText(progress, progress.elapsed - m_bytesGrewAt);
 }

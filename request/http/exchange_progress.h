@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // How far one exchange has come, as the client reports it while it runs, and then how far the
@@ -36,8 +37,22 @@ public:
     virtual bool proceed(const ExchangeProgress& progress) = 0;
 };
 
-// The progress as one line for the user: phase or bytes, rate, elapsed time and how to cancel.
-std::string describeProgress(const ExchangeProgress& progress);
+// The progress as one line for the user, in two parts: what goes on (phase or bytes, and the rate, or how
+// long nothing has arrived) and the ending (elapsed time and how to cancel), which a short room keeps in
+// sight while it cuts the detail.
+struct ProgressText {
+    std::string detail;
+    std::string ending;
+
+    std::string whole() const { return detail + ending; }
+};
+
+// `quiet` is how long no byte has arrived; from a second on a receiving phase says so instead of the
+// rate, an average that only falls while the server says nothing.
+ProgressText progressText(const ExchangeProgress& progress, std::chrono::steady_clock::duration quiet = {});
+inline std::string describeProgress(const ExchangeProgress& progress) {
+    return progressText(progress).whole();
+}
 
 // When a progress text is due: the first once an exchange has run for
 // limits::kProgressDelay, then one every limits::kProgressInterval. Shorter exchanges show none.
@@ -47,4 +62,16 @@ public:
 
 private:
     std::chrono::steady_clock::duration m_next = limits::kProgressDelay;
+};
+
+// Follows one exchange through all its reports: when a progress text is due, and what it says, with
+// how long no byte has arrived counted from the report where the bytes last grew.
+class ProgressNarrator {
+public:
+    std::optional<ProgressText> next(const ExchangeProgress& progress);
+
+private:
+    ProgressPacer m_pacer;
+    std::int64_t m_bytesSeen = -1;
+    std::chrono::steady_clock::duration m_bytesGrewAt{};
 };

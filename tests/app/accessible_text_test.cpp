@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -174,6 +176,58 @@ TEST(AccessibleText, TextViewsReadAMiddleLineOfA10MBBody) {
     EXPECT_EQ(text->cursorPosition(), 5000000 + 10);
     // A very long range is read in part.
     EXPECT_EQ(text->text(0, text->characterCount()).size(), RawTextAccessible::kMaxReadUnits);
+}
+
+// A screen reader's first questions on a big body (the caret's line, the character and word there, the
+// next line) count the body only as far as they reach; only the character count itself reads it all.
+TEST(AccessibleText, QuestionsNearTheStartOfABigBodyCountOnlyAsFarAsTheyReach) {
+    const QByteArray line = QByteArray(40, 'x') + " \xc3\xa9 word\r\n";
+    const QByteArray body = line.repeated((16 << 20) / line.size());
+    RawTextView view;
+    view.resize(600, 400);
+    view.setBody(body);
+    auto* accessible = dynamic_cast<RawTextAccessible*>(QAccessible::queryAccessibleInterface(&view));
+    ASSERT_NE(accessible, nullptr);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(accessible->cursorPosition(), 0);
+    EXPECT_EQ(accessible->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
+              QString(40, 'x') + " \u00e9 word");
+    EXPECT_EQ(accessible->textAtOffset(0, QAccessible::CharBoundary, &start, &end), "x");
+    EXPECT_EQ(accessible->textAtOffset(3, QAccessible::WordBoundary, &start, &end), QString(40, 'x'));
+    EXPECT_EQ(accessible->textAfterOffset(0, QAccessible::LineBoundary, &start, &end).size(), 47);
+    EXPECT_EQ(accessible->text(0, 5), "xxxxx");
+    EXPECT_LT(accessible->countedBytes(), 1 << 20) << "read only near the start";
+    const int count = accessible->characterCount();
+    EXPECT_EQ(count, int(body.size() / line.size()) * 48 - 1); // the final line end is dropped
+    EXPECT_EQ(accessible->countedBytes(), body.size() - 2);
+    EXPECT_EQ(accessible->textAtOffset(count, QAccessible::CharBoundary, &start, &end), QString());
+    EXPECT_EQ(start, count);
+    EXPECT_EQ(accessible->textAtOffset(-1, QAccessible::LineBoundary, &start, &end),
+              QString(40, 'x') + " \u00e9 word");
+}
+
+// The count reads runs of ASCII 16 bytes at a time: every kind of character across those runs' edges
+// (a CR LF pair split by one, a character beyond U+FFFF, a lone CR), against the text decoded whole.
+TEST(AccessibleText, TheCharacterCountEqualsTheDecodedTextsLength) {
+    const QByteArray pieces[] = {
+        "a", "bcdefghijklmnopq", "\r\n", "\r", "\n", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\t",
+        " "};
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray body;
+        const int length = int(random() % 400);
+        for (int i = 0; i < length; ++i)
+            body += pieces[random() % std::size(pieces)];
+        RawTextView view;
+        view.setKeepsFinalLineEnd(true);
+        view.setBody(body);
+        QString decoded = QString::fromUtf8(body);
+        decoded.replace("\r\n", "\n");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&view)->textInterface()->characterCount(),
+                  decoded.size())
+            << "seed round " << round;
+    }
 }
 
 // The events a screen reader hears while the user types, deletes and undoes.

@@ -120,7 +120,12 @@ TEST_F(AccessibleWindow, PicturesAreButtonsWhosePressDoesWhatTheClickDoes) {
         ASSERT_NE(accessible->actionInterface(), nullptr);
         EXPECT_EQ(accessible->actionInterface()->actionNames(),
                   QStringList{QAccessibleActionInterface::pressAction()});
+        const int clicksBefore = opened + saved + int(addresses.opened.size());
         accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(opened + saved + int(addresses.opened.size()), clicksBefore)
+            << "the action returns before the click acts, as a screen reader's call waits for it";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened + saved + int(addresses.opened.size()), clicksBefore + 1);
         EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(opened, 1);

@@ -13,10 +13,12 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -207,6 +209,54 @@ TEST_F(JsonTree, AnInputMethodsTextSearchesAsInQtsTreeView) {
         EXPECT_EQ(currentRow(tree), std::uint64_t(stock.indexOfTopLevelItem(stock.currentItem())));
     }
     EXPECT_EQ(currentLabel(tree), stock.currentItem()->text(0).toStdString());
+}
+
+// A typed character beyond U+FFFF (an emoji, two UTF-16 units) searches as it does in Qt's tree view:
+// the oracle is a QTreeView over a QStandardItemModel holding the same labels, sent the same keys.
+TEST_F(JsonTree, TypingAnEmojiSearchesAsInQtsTreeView) {
+    show(R"({"\ud83d\ude00 smile":1,"b":2,"\ud83d\ude00 grin":3,"\ud83c\udf89":4,"\u00e4":5,"z":6})");
+    QStandardItemModel model;
+    for (std::uint64_t row = 0; row < tree.rows().rowCount(); ++row)
+        model.appendRow(
+            new QStandardItem(QString::fromStdString(tree.rows().label(tree.rows().nodeAt(row)))));
+    QTreeView stock;
+    stock.setModel(&model);
+    stock.resize(300, 200);
+    stock.show();
+    stock.setCurrentIndex(model.index(0, 0));
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString party = QStringLiteral("\U0001F389");
+    const struct {
+        const char* name;
+        QString typed;  // one key press each
+        bool committed; // through an input method instead of a key
+    } steps[] = {
+        {"an emoji", smile, false},
+        {"the same emoji again goes on", smile, false},
+        {"another emoji", party, false},
+        {"an emoji and a letter after it", smile + " ", false},
+        {"an emoji an input method commits", party, true},
+        {"a letter beyond Latin-1 still", QStringLiteral("\u00c4"), false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        for (QWidget* widget : {static_cast<QWidget*>(&tree), static_cast<QWidget*>(&stock)}) {
+            if (step.committed) {
+                QInputMethodEvent event;
+                event.setCommitString(step.typed);
+                QApplication::sendEvent(widget, &event);
+                continue;
+            }
+            for (const uint character : step.typed.toUcs4()) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&character, 1));
+                QApplication::sendEvent(widget, &key);
+            }
+        }
+        EXPECT_EQ(currentRow(tree), std::uint64_t(stock.currentIndex().row()))
+            << stock.currentIndex().data().toString().toStdString();
+    }
+    EXPECT_EQ(currentLabel(tree), "\u00e4");
 }
 
 TEST_F(JsonTree, TypingFindsTheRootOfAHugeDocumentFromItsStart) {

@@ -8,6 +8,7 @@
 #include "raw_text_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,10 +301,14 @@ TEST_F(MainFormLayout, StartsAsTheUserFirstSeesIt) {
         EXPECT_EQ(combo->maxVisibleItems(), 8);
 }
 
+// Bold and 16 pixels high in the platform's family, the one the window and the other buttons use: a
+// family named in the program ("Sans") is missing on Windows, where Qt then takes any font it finds.
 TEST_F(MainFormLayout, ListButtonsUseTheirOwnBoldFont) {
+    EXPECT_FALSE(form.font().resolveMask() & QFont::FamiliesResolved) << "the window names no family";
     for (QPushButton* button : {form.QueryAddBtn, form.QueryDelBtn, form.HeaderAddBtn, form.HeaderDelBtn}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_EQ(button->font().family(), "Sans");
+        EXPECT_EQ(button->font().family(), QApplication::font().family());
+        EXPECT_EQ(button->font().family(), form.SendRequestBtn->font().family());
         EXPECT_TRUE(button->font().bold());
         EXPECT_EQ(button->font().pixelSize(), 16);
     }
