@@ -5,7 +5,9 @@
 # The dependencies on libraries are dpkg-shlibdeps' reading of the program, with the versions it
 # needs; the platform plugins are loaded by Qt at run time, where dpkg-shlibdeps cannot see them.
 # OpenSSL is only a recommendation: the program loads it the first time an https URL is sent and
-# serves http without it.
+# serves http without it. The window sets Qt's scale factor through Qt's private interface
+# (app/window_scale.cpp), which holds only for the Qt release it was built with: hence the
+# dependency on that release's ABI, which Debian's libqt6core6 provides.
 set(CPACK_PACKAGE_NAME quovix)
 set(CPACK_PACKAGE_VENDOR "Quovix")
 set(CPACK_PACKAGE_CONTACT "Quovix developers <developers@quovix.example>")
@@ -27,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-base-abi (= ${Qt6_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libssl3")
 # The installed program is stripped as Debian strips programs: its symbols and the compiler's notes.
 include(GNUInstallDirs)

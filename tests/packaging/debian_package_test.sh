@@ -37,7 +37,7 @@ expected=$({
 [[ "$files" == "$expected" ]] || fail "package files differ:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in 'libc6 (>= ' 'libstdc++6 (>= ' 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' qt6-qpa-plugins; do
+for needed in 'libc6 (>= ' 'libstdc++6 (>= ' 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' qt6-qpa-plugins 'qt6-base-abi (= '; do
     [[ ", $depends," == *", $needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [[ "$(dpkg-deb -f "$package" Recommends)" == *libssl3* ]] || fail "OpenSSL is not recommended"
