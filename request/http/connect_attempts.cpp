@@ -25,10 +25,7 @@ public:
     Attempts() = default;
     Attempts(const Attempts&) = delete;
     Attempts& operator=(const Attempts&) = delete;
-    ~Attempts() {
-        for (const SocketPollEntry& entry : m_entries)
-            sockets::closeSocket(entry.fd);
-    }
+    ~Attempts() { closeAll(); }
 
     enum class Start { Connected, UnderWay, Failed };
     // Starts a connect to `address`; a connection made at once is the result.
