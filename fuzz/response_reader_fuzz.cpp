@@ -46,7 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever happened, what the reader kept came from the answer.
     require(std::size_t(body.size()) <= answer.size());
     require(response.statusCode > 0 || body.isEmpty());
+    // An interim answer is never the result, and the answers without content have none.
+    const int status = response.statusCode;
+    require(status < 100 || status > 199 || status == 101);
+    require(!(status == 101 || status == 204 || status == 304) || body.isEmpty());
+    // A line feed always ends a head line.
     for (const auto& line : response.headerLines)
-        require(line.find("\r\n") == std::string::npos);
+        require(line.find('\n') == std::string::npos);
+    require(response.reasonPhrase.find('\n') == std::string::npos);
     return 0;
 }

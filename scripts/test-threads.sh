@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-tsan
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOVIX_SANITIZE=thread >/dev/null
 cmake --build "$build" --target request_tests
-suites='*SendFault*:SendAction.*:SendCancel.*:ExchangeCancel.*:HttpClient.*:ResponseCeiling.*:JsonHandOff.*'
+suites='*SendFault*:SendAction.*:SendCancel.*:ExchangeCancel.*:HttpClient.*:HostAddresses.*:ResponseCeiling.*:JsonHandOff.*'
 suites+=':JsonParser.*:JsonMemoryLimit.*:MemoryArena.*:BodyFile.*:LineEndIndex.*'
 # A report fails the run at once; the exit code says so whatever the test's own verdict.
 TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" \

@@ -7,11 +7,15 @@
 // Every time and size limit of the program, each with the reason it has this value.
 namespace limits {
 
-// How long establishing a TCP connection may take before the exchange fails.
+// How long establishing a TCP connection may take before the exchange fails, every address of
+// the host tried included.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
-// The response head is read in blocks of this size. It shows in the result: the bytes after
-// the head in the block that ends it all stay in the body, even past a Content-Length.
+// A host's next address is tried when the one before it fails, or when it has not answered
+// within this (RFC 8305's connection attempt delay); the earlier attempts go on meanwhile.
+inline constexpr std::chrono::milliseconds kConnectAttemptDelay{250};
+
+// The response head is read in blocks of this size.
 inline constexpr std::size_t kReadBlockSize = 4096;
 
 // Once the head is read, body bytes come in blocks this large. The size can no longer be seen

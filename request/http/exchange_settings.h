@@ -17,5 +17,5 @@ struct ExchangeSettings {
     // arriving body waits each time: tests lower both so that small bodies take every path.
     std::int64_t bodyReservation = limits::kMaxBodyReservation;
     std::size_t arrivingParseStep = limits::kArrivingParseStep;
-    HostResolver resolveHost = resolveIPv4;
+    HostResolver resolveHost = resolveAddresses;
 };

@@ -24,20 +24,21 @@ struct Lookup {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    std::uint32_t address = 0;
+    std::vector<IpAddress> addresses;
     std::optional<LookupFailure> failure;
     bool outOfMemory = false;
 };
 } // namespace
 
-std::uint32_t resolveWatched(const std::string& host, const HostResolver& resolve, ExchangeWatch& watch) {
+std::vector<IpAddress> resolveWatched(const std::string& host, const HostResolver& resolve,
+                                      ExchangeWatch& watch) {
     auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, host, resolve] {
-        std::uint32_t address = 0;
+        std::vector<IpAddress> addresses;
         std::optional<LookupFailure> failure;
         bool outOfMemory = false;
         try {
-            address = resolve(host);
+            addresses = resolve(host);
         } catch (const QuovixError& error) {
             failure = LookupFailure{error.kind(), error.message()};
         } catch (const std::bad_alloc&) {
@@ -46,7 +47,7 @@ std::uint32_t resolveWatched(const std::string& host, const HostResolver& resolv
             failure = LookupFailure{ErrorKind::Exception, error.what()};
         }
         const std::lock_guard lock(lookup->mutex);
-        lookup->address = address;
+        lookup->addresses = std::move(addresses);
         lookup->failure = std::move(failure);
         lookup->outOfMemory = outOfMemory;
         lookup->done = true;
@@ -61,5 +62,5 @@ std::uint32_t resolveWatched(const std::string& host, const HostResolver& resolv
     }
     if (lookup->outOfMemory) throw std::bad_alloc();
     if (lookup->failure) throw QuovixError(lookup->failure->kind, lookup->failure->message);
-    return lookup->address;
+    return std::move(lookup->addresses);
 }

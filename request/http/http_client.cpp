@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 HttpClient::HttpClient(ExchangeSettings settings) : m_settings(std::move(settings)) {}
 HttpClient::HttpClient(const WaitLimits& limits) {
@@ -53,13 +54,13 @@ void HttpClient::exchange(std::string_view method, std::string_view urlText) {
     const TlsLibrary* tls = url.tls ? &loadTlsLibrary() : nullptr;
     ExchangeWatch watch(m_observer);
     watch.enter(ExchangePhase::Resolving);
-    const std::uint32_t address = resolveWatched(url.host, m_settings.resolveHost, watch);
+    const std::vector<IpAddress> addresses = resolveWatched(url.host, m_settings.resolveHost, watch);
     watch.enter(ExchangePhase::Connecting);
-    TcpStream tcp(address, url.portUsed(), url.peerName(), m_settings.waits, watch);
+    TcpStream tcp(addresses, url.portUsed(), url.peerName(), m_settings.waits, watch);
     std::optional<TlsStream> tlsStream;
     if (tls) {
         watch.enter(ExchangePhase::TlsHandshake);
-        tlsStream.emplace(tcp, *tls, url.host, m_settings.waits);
+        tlsStream.emplace(tcp, *tls, url.networkHost(), m_settings.waits);
     }
     ByteStream& stream = tlsStream ? static_cast<ByteStream&>(*tlsStream) : tcp;
     watch.enter(ExchangePhase::Sending);

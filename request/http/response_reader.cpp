@@ -61,9 +61,16 @@ std::optional<std::int64_t> contentLength(const std::vector<std::string>& lines)
     return value ? ascii::parseWholeNumber(*value) : std::nullopt;
 }
 
-// RFC 9110 §15.2, §15.3.5, §15.4.5: these answers have no content after the head.
+// RFC 9110 §15.2, §15.3.5, §15.4.5: these answers have no content after the head, whatever
+// their header lines announce.
 bool hasNoContent(int status) {
     return (status >= 100 && status <= 199) || status == 204 || status == 304;
+}
+
+// RFC 9110 §15.2: a 1xx answer is followed by the final one, except 101, after which the
+// connection speaks another protocol.
+bool isInterim(int status) {
+    return status >= 100 && status <= 199 && status != 101;
 }
 
 } // namespace
@@ -140,40 +147,44 @@ void ResponseReader::bodyReceived(std::size_t size) {
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
 }
 
-// Collects the current line up to CR LF, which may be split across blocks; a lone LF or
-// CR is part of the line. Returns what is left of the block.
+// Collects the current line up to LF, which may come in a later block; a CR right before
+// that LF goes with it, so lines end at CR LF or LF alone, and any other CR is part of the line.
+// Returns what is left of the block.
 std::string_view ResponseReader::takeLine(std::string_view block, bool& lineComplete) {
-    if (!m_line.empty() && m_line.back() == '\r' && block.front() == '\n') {
-        m_line.pop_back();
-        lineComplete = true;
-        return block.substr(1);
-    }
-    const auto end = block.find("\r\n");
+    const auto end = block.find('\n');
     lineComplete = end != std::string_view::npos;
     const std::string_view piece = block.substr(0, end);
     makeRoomFor(std::int64_t(m_line.size() + piece.size()));
     m_line.append(piece);
-    return lineComplete ? block.substr(end + 2) : std::string_view{};
+    if (!lineComplete) return {};
+    if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+    return block.substr(end + 1);
 }
 
 std::string_view ResponseReader::readHead(std::string_view block) {
     bool lineComplete = false;
     const std::string_view rest = takeLine(block, lineComplete);
     if (!lineComplete) return rest;
+    const bool headEnds = m_stage == Stage::HeaderLines && m_line.empty();
     if (m_stage == Stage::StatusLine) {
         readStatusLine(m_line);
         m_stage = Stage::HeaderLines;
-    } else if (!m_line.empty()) {
+    } else if (!headEnds && !m_inInterimHead) {
         m_response.headerLines.push_back(m_line);
         m_headBytes += std::int64_t(m_line.size() + sizeof(std::string));
-    } else {
-        m_line.clear();
-        return startBody(rest);
     }
     m_line.clear();
-    return rest;
+    if (!headEnds) return rest;
+    if (m_inInterimHead) {
+        m_inInterimHead = false;
+        m_stage = Stage::StatusLine;
+        return rest;
+    }
+    return startBody(rest);
 }
 
+// An interim answer (100 Continue, 103 Early Hints) only announces the final one: its head is
+// read past and left out of the Response, so the user sees the final answer alone.
 void ResponseReader::readStatusLine(std::string_view line) {
     const std::string protocol = ascii::upper(takeWord(line));
     if (!protocol.starts_with("HTTP/"))
@@ -183,6 +194,8 @@ void ResponseReader::readStatusLine(std::string_view line) {
     if (!code || *code == -1 || *code < std::numeric_limits<int>::min() ||
         *code > std::numeric_limits<int>::max())
         throw QuovixError(ErrorKind::EHTTPClient, formatMessage(kInvalidStatusCode, {codeWord}));
+    m_inInterimHead = isInterim(int(*code));
+    if (m_inInterimHead) return;
     m_response.statusCode = int(*code);
     m_response.reasonPhrase = line;
 }
@@ -191,26 +204,29 @@ void ResponseReader::readStatusLine(std::string_view line) {
 // left for the chunk reader.
 std::string_view ResponseReader::startBody(std::string_view firstBytes) {
     const auto& lines = m_response.headerLines;
-    if (m_response.statusCode <= 0) {
+    if (m_response.statusCode <= 0 || hasNoContent(m_response.statusCode)) {
         m_stage = Stage::Done;
     } else if (isChunked(lines)) {
         m_stage = Stage::ChunkSize;
         return firstBytes;
     } else if (const auto length = contentLength(lines)) {
-        m_bodyLength = *length;
+        // A negative length announces nothing to read.
+        m_bodyLength = std::max<std::int64_t>(*length, 0);
         m_stage = Stage::LengthBody;
-        m_body.expect(*length);
+        m_body.expect(m_bodyLength);
         appendBody(firstBytes);
     } else {
         m_stage = Stage::CloseBody;
         appendBody(firstBytes);
-        if (hasNoContent(m_response.statusCode)) m_stage = Stage::Done;
     }
     return {};
 }
 
-// A block is kept whole: the first body bytes may run past a length.
+// The body ends at its length: whatever came after it in the same block is no part of it.
 void ResponseReader::appendBody(std::string_view bytes) {
+    if (m_stage == Stage::LengthBody)
+        bytes = bytes.substr(0, std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived,
+                                                                   std::int64_t(bytes.size()))));
     makeRoomFor(std::int64_t(bytes.size()));
     m_body.append(bytes);
     m_bodyReceived += std::int64_t(bytes.size());

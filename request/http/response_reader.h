@@ -27,6 +27,8 @@ struct ReadProgress {
 // Response. The head is asked for in blocks of limits::kReadBlockSize and the body in blocks of
 // limits::kBodyReadBlockSize, never beyond a body's length; a plain body is read straight into
 // the body. Whether the body ends whole or is cut off is the caller's to tell it.
+// Head lines end at CR LF or LF alone; 1xx heads before the final one (101 excepted) are read
+// past; a body ends at its Content-Length, and 1xx, 204 and 304 answers have none.
 class ResponseReader {
 public:
     ResponseReader(Response& response, ArrivingBody& body,
@@ -73,8 +75,9 @@ private:
     Response& m_response;
     ArrivingBody& m_body;
     Stage m_stage = Stage::StatusLine;
-    std::string m_line;              // the head line being collected, without its CR LF
-    std::int64_t m_bodyLength = -1;  // Content-Length once known
+    std::string m_line;              // the head line being collected, without its line end
+    bool m_inInterimHead = false;    // reading past a 1xx head to the final one
+    std::int64_t m_bodyLength = -1;  // Content-Length once known, never negative
     std::int64_t m_bodyReceived = 0; // body bytes appended by this reader
     std::uint64_t m_chunkLeft = 0;   // chunk size being read, then its bytes still to come
     std::int64_t m_ceiling;

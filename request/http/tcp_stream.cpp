@@ -3,56 +3,21 @@
 #include "base/errors.h"
 #include "base/program_limits.h"
 #include "base/stream_messages.h"
+#include "http/connect_attempts.h"
 #include "http/exchange_watch.h"
-#include "http/host_resolution.h"
-#include "message_format.h"
 
 #include "platform/socket_api.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-constexpr std::string_view kResolutionFailed = "Host name resolution for \"%s\" failed.";
-constexpr std::string_view kConnectTimedOut = "Connection to %s timed out.";
 constexpr std::string_view kReadSilence = "Timeout reading data from socket";
 constexpr std::string_view kReadTooSlow = "Data from socket arrives too slowly";
 constexpr std::string_view kWriteSilence = "Timeout writing data to socket";
 
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
-
-} // namespace
-
-namespace {
-
-// An empty name, or one with a blank or a control character, names no host. The system resolver
-// is not asked: Windows resolves an empty name to the machine's own addresses, and may send a
-// query for a name with a blank and wait on the network for its answer.
-bool canNameAHost(const std::string& host) {
-    return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
-    });
-}
-
-} // namespace
-
-// A dotted address resolves to itself; any other name asks the system resolver, IPv4 only.
-std::uint32_t resolveIPv4(const std::string& host) {
-    sockets::startUp();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (!canNameAHost(host) || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        throw QuovixError(ErrorKind::ESocketError, formatMessage(kResolutionFailed, {host}));
-    const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-    ::freeaddrinfo(found);
-    return address;
-}
-
-namespace {
 
 // poll() in ticks, each followed by a checkpoint of the watch (which may cancel), with a timeout
 // that may exceed what an int holds; a signal resumes the wait.
@@ -71,38 +36,17 @@ int pollFor(SocketHandle socket, short events, milliseconds timeout, ExchangeWat
 
 } // namespace
 
-TcpStream::TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName,
+TcpStream::TcpStream(const std::vector<IpAddress>& addresses, std::uint16_t port, std::string peerName,
                      const WaitLimits& limits, ExchangeWatch& watch)
     : m_peerName(std::move(peerName)), m_limits(limits), m_watch(watch) {
-    connectTo(address, port);
+    m_socket = connectToFirstAnswering(addresses, port, m_peerName, m_limits.connect, m_watch);
+    // The head and the body go out as two writes; without this the body could wait for
+    // the peer's delayed acknowledgement of the head.
+    sockets::setNoDelay(m_socket);
 }
 
 TcpStream::~TcpStream() {
     if (m_socket != kNoSocket) sockets::closeSocket(m_socket);
-}
-
-void TcpStream::connectTo(std::uint32_t address, std::uint16_t port) {
-    const auto failed = [this] {
-        return QuovixError(ErrorKind::ESocketError, formatMessage(kConnectFailed, {m_peerName}));
-    };
-    m_socket = sockets::openTcp(true);
-    if (m_socket == kNoSocket) throw failed();
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    peer.sin_addr.s_addr = address;
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-        if (sockets::lastFailure() != sockets::Failure::Pending) throw failed();
-        const int ready = pollFor(m_socket, POLLOUT, m_limits.connect, m_watch);
-        if (ready == 0)
-            throw QuovixError(ErrorKind::ESocketError, formatMessage(kConnectTimedOut, {m_peerName}));
-        // The connect's outcome is read back rather than taken from poll(): some systems do
-        // not flag a refused non-blocking connect as ready.
-        if (ready < 0 || sockets::connectError(m_socket) != 0) throw failed();
-    }
-    // The head and the body go out as two writes; without this the body could wait for
-    // the peer's delayed acknowledgement of the head.
-    sockets::setNoDelay(m_socket);
 }
 
 std::size_t TcpStream::readSome(char* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/byte_stream.h"
+#include "http/ip_address.h"
 #include "http/wait_limits.h"
 #include "platform/socket_handle.h"
 
@@ -8,20 +9,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ExchangeWatch;
 
-// A TCP connection to an IPv4 peer: the only place with socket calls. Every wait is
+// A TCP connection to one of a host's addresses, IPv6 or IPv4. Every wait is
 // bounded by the WaitLimits; running out of one is a failure with its own message. Every wait
 // checks in with the exchange's watch each tick, so a cancel ends it at once.
 class TcpStream : public ByteStream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Connects to `address` (IPv4, network byte order) within limits.connect.
-    // `peerName` ("host:port") names the peer in failure messages.
-    TcpStream(std::uint32_t address, std::uint16_t port, std::string peerName, const WaitLimits& limits,
-              ExchangeWatch& watch);
+    // Connects to the first of `addresses` that answers (connect_attempts.h), all within
+    // limits.connect. `peerName` ("host:port") names the peer in failure messages.
+    TcpStream(const std::vector<IpAddress>& addresses, std::uint16_t port, std::string peerName,
+              const WaitLimits& limits, ExchangeWatch& watch);
     ~TcpStream() override;
     TcpStream(const TcpStream&) = delete;
     TcpStream& operator=(const TcpStream&) = delete;
@@ -43,8 +45,6 @@ public:
     void noteReceived(std::size_t size);
 
 private:
-    void connectTo(std::uint32_t address, std::uint16_t port);
-
     SocketHandle m_socket = kNoSocket;
     std::string m_peerName;
     WaitLimits m_limits;

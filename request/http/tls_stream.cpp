@@ -25,9 +25,10 @@ bool isUnrooted(int error) {
            error == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || error == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
 }
 
-bool isIPv4Address(const std::string& host) {
-    in_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1;
+bool isIpAddress(const std::string& host) {
+    in6_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 ||
+           ::inet_pton(AF_INET6, host.c_str(), &address) == 1;
 }
 
 } // namespace
@@ -78,7 +79,7 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
     if (!m_ssl || m_library.sslSetSocket(m_ssl, int(m_tcp.socket())) != 1) throw failed();
     X509_VERIFY_PARAM* verify = m_library.sslVerifyParameters(m_ssl);
     // RFC 6066 §3: a literal address is not a server name.
-    const bool addressHost = isIPv4Address(host);
+    const bool addressHost = isIpAddress(host);
     const bool checkSet =
         addressHost ? m_library.verifyIpAddress(verify, host.c_str()) == 1
                     : m_library.verifyHostName(verify, host.c_str(), host.size()) == 1 &&
@@ -168,7 +169,7 @@ int TlsStream::verifyPeer(X509_STORE_CTX* chain, void* stream) {
 bool TlsStream::systemTrustsUnrootedChain(X509_STORE_CTX* chain) const {
     X509* server = m_library.chainServerCertificate(chain);
     const bool namesHost =
-        isIPv4Address(m_host)
+        isIpAddress(m_host)
             ? m_library.certificateNamesAddress(server, m_host.c_str(), 0) == 1
             : m_library.certificateNamesHost(server, m_host.c_str(), m_host.size(), 0, nullptr) == 1;
     if (!namesHost) return false;

@@ -16,12 +16,12 @@ typedef struct x509_store_ctx_st X509_STORE_CTX;
 
 // TLS over an open TcpStream. The handshake (in the constructor, within
 // limits.tlsHandshake) uses the version-flexible client method and default ciphers, sends
-// the host as server name (not for an IPv4 address), and verifies the peer against the
-// system's trusted roots and the host, an IPv4 host as an address. The trusted roots are
-// OpenSSL's own (SSL_CERT_FILE, SSL_CERT_DIR) and, on Windows, the system's "ROOT" store. Where
-// OpenSSL finds no trusted root for the server's chain, the system is asked (on Windows its chain
-// engine, see systemTrustsServerChain), and a chain it trusts is taken if the server's certificate
-// names the host. Any handshake or verification failure is ESocketError "Connect to host:port failed.".
+// the host as server name (not for an IPv4 or IPv6 address, given without brackets), and verifies
+// the peer against the system's trusted roots and the host, an address host as an address. The trusted roots
+// are OpenSSL's own (SSL_CERT_FILE, SSL_CERT_DIR) and, on Windows, the system's "ROOT" store. Where OpenSSL
+// finds no trusted root for the server's chain, the system is asked (on Windows its chain engine, see
+// systemTrustsServerChain), and a chain it trusts is taken if the server's certificate names the host. Any
+// handshake or verification failure is ESocketError "Connect to host:port failed.".
 class TlsStream : public ByteStream {
 public:
     using ServerChainCheck = bool (*)(const std::vector<std::string>& chainDer, const std::string& host);

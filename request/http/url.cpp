@@ -78,6 +78,15 @@ std::string Url::peerName() const {
     return host + ":" + std::to_string(portUsed());
 }
 
+std::string Url::networkHost() const {
+    return std::string(hostWithoutBrackets(host));
+}
+
+std::string_view hostWithoutBrackets(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
+
 Url parseUrl(std::string_view text) {
     Url url;
     std::string_view rest = text;

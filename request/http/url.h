@@ -23,7 +23,13 @@ struct Url {
     std::string hostLineValue() const;
     // "host:port" with the port used, as connection failures name the peer.
     std::string peerName() const;
+    // The host as TLS checks it: an IPv6 address without its brackets.
+    std::string networkHost() const;
 };
+
+// An IPv6 address in a URL stands in brackets ("[::1]"); this is what they hold, or `host` itself
+// when it is not bracketed.
+std::string_view hostWithoutBrackets(std::string_view host);
 
 // Splits the URL text. Throws QuovixError: EHTTPClient for a scheme other than http or
 // https, EConvertError for port digits beyond the signed 32-bit range.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The socket calls of both platforms behind one set of names: POSIX sockets, or Winsock 2
-// on Windows. The address types and functions (sockaddr_in, getaddrinfo, bind, listen,
+// on Windows. The address types and functions (sockaddr_in, sockaddr_in6, getaddrinfo, bind, listen,
 // connect, htons, inet_pton) are the same on both and come with this header.
 #include "socket_handle.h"
 
@@ -39,8 +39,9 @@ Failure lastFailure();
 // that opens a socket calls it, and so must code that resolves a name first.
 void startUp();
 
-// A TCP/IPv4 socket that child processes do not inherit; kNoSocket on failure.
-SocketHandle openTcp(bool nonBlocking);
+// A TCP socket of `family` (AF_INET or AF_INET6) that child processes do not inherit; kNoSocket
+// on failure.
+SocketHandle openTcp(int family, bool nonBlocking);
 // An accepted connection, not inherited either; kNoSocket on failure.
 SocketHandle acceptConnection(SocketHandle listener);
 void closeSocket(SocketHandle socket);

@@ -19,8 +19,8 @@ Failure lastFailure() {
 
 void startUp() {}
 
-SocketHandle openTcp(bool nonBlocking) {
-    return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+SocketHandle openTcp(int family, bool nonBlocking) {
+    return ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
 }
 
 SocketHandle acceptConnection(SocketHandle listener) {

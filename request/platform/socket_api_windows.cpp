@@ -25,10 +25,10 @@ void startUp() {
     (void)started;
 }
 
-SocketHandle openTcp(bool nonBlocking) {
+SocketHandle openTcp(int family, bool nonBlocking) {
     startUp();
     const SOCKET socket =
-        ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+        ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (socket == INVALID_SOCKET || !nonBlocking) return socket;
     u_long on = 1;
     if (::ioctlsocket(socket, FIONBIO, &on) != 0) {

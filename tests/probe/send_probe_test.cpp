@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,26 @@ TEST(SendProbe, PrintsEveryEffectInOrderWithEscapedFields) {
                            "status: The request was successful. Status : 200 OK\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(server.received().substr(0, 21), "GET /p?q=1& HTTP/1.1\r");
+}
+
+// An interim answer, an LF-ended head and bytes past the length, from a server on ::1: the window
+// shows the final answer alone.
+TEST(SendProbe, ShowsTheFinalAnswerAlone) {
+    if (!probeAvailable()) GTEST_SKIP() << "QUOVIX_PROBE is not set";
+    ScriptedServer server(
+        {ScriptedServer::awaitRequest(),
+         ScriptedServer::send("HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n"),
+         ScriptedServer::pause(std::chrono::milliseconds(30)),
+         ScriptedServer::send("HTTP/1.1 200 OK\nContent-Length: 2\n\nokHTTP/1.1 200 OK\r\n\r\nmore")},
+        Loopback::V6);
+    const ProbeRun run = runProbe({"send", server.url()});
+    EXPECT_EQ(run.out, "status: Sending GET Request to " + server.url() +
+                           " ...\n"
+                           "grid: Content-Length\t 2\n"
+                           "status: Status : 200 OK\n"
+                           "raw: ok\n"
+                           "status: The request was successful. Status : 200 OK\n");
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(SendProbe, PostsTheBodyFileAndEndsWithTheDialogMessageOnAJsonFailure) {

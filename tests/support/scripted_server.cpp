@@ -1,6 +1,5 @@
 #include "scripted_server.h"
 
-#include "loopback_ports.h"
 #include "platform/socket_api.h"
 
 #include <algorithm>
@@ -27,8 +26,9 @@ std::size_t contentLengthOf(std::string_view head) {
 
 } // namespace
 
-ScriptedServer::ScriptedServer(std::vector<Step> script) {
-    const LoopbackListener listener = listenOnLoopback(1);
+ScriptedServer::ScriptedServer(std::vector<Step> script, Loopback address, std::uint16_t port)
+    : m_address(address) {
+    const LoopbackListener listener = listenOnLoopback(1, address, port);
     m_listener = listener.socket;
     m_port = listener.port;
     m_thread = std::thread(&ScriptedServer::serve, this, std::move(script));
@@ -42,7 +42,8 @@ ScriptedServer::~ScriptedServer() {
 }
 
 std::string ScriptedServer::url(std::string_view target) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + std::string(target);
+    const char* host = m_address == Loopback::V4 ? "127.0.0.1" : "[::1]";
+    return "http://" + std::string(host) + ":" + std::to_string(m_port) + std::string(target);
 }
 
 std::string ScriptedServer::received() {

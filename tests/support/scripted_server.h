@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopback_ports.h"
 #include "platform/socket_handle.h"
 #include "stop_signal.h"
 
@@ -10,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-// A loopback HTTP peer for one connection. It listens on 127.0.0.1 at a free port, accepts
+// A loopback HTTP peer for one connection. It listens on 127.0.0.1 (or ::1) at a free port (or a
+// chosen one), accepts
 // one connection, records every byte the client sends and plays its script. After the
 // script it closes its sending side and keeps recording until the client closes.
 class ScriptedServer {
@@ -40,7 +42,8 @@ public:
     // Resets the connection: closes it without lingering, whatever the client has or has not read.
     static Step reset() { return {Step::Kind::Reset, {}, {}}; }
 
-    explicit ScriptedServer(std::vector<Step> script);
+    explicit ScriptedServer(std::vector<Step> script, Loopback address = Loopback::V4,
+                            std::uint16_t port = 0);
     // Waits for the request, replies with exactly `reply` and closes.
     explicit ScriptedServer(std::string reply) : ScriptedServer({awaitRequest(), send(std::move(reply))}) {}
     ~ScriptedServer();
@@ -48,7 +51,7 @@ public:
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
     std::uint16_t port() const { return m_port; }
-    // "http://127.0.0.1:<port>" followed by `target`.
+    // "http://127.0.0.1:<port>" (or "http://[::1]:<port>") followed by `target`.
     std::string url(std::string_view target = "/") const;
     // Every byte the client sent; waits until the client has closed the connection.
     std::string received();
@@ -59,6 +62,7 @@ private:
     bool sleepUnlessStopped(std::chrono::milliseconds length) const;
     bool holdsWholeRequest() const;
 
+    Loopback m_address;
     SocketHandle m_listener = kNoSocket;
     SocketHandle m_connection = kNoSocket;
     StopSignal m_stop;

@@ -70,7 +70,7 @@ ExchangeSettings StalledExchange::settings() const {
     ExchangeSettings settings;
     settings.waits.connect = 20s;
     if (m_phase == ExchangePhase::Resolving) {
-        settings.resolveHost = [](const std::string& host) -> std::uint32_t {
+        settings.resolveHost = [](const std::string& host) -> std::vector<IpAddress> {
             std::this_thread::sleep_for(10s);
             throw QuovixError(ErrorKind::ESocketError, "Host name resolution for \"" + host + "\" failed.");
         };

@@ -1,6 +1,5 @@
 #include "tls_test_server.h"
 
-#include "loopback_ports.h"
 #include "platform/socket_api.h"
 
 #include <openssl/ssl.h>
@@ -13,8 +12,8 @@ constexpr int kGiveUpMs = 20000;
 
 } // namespace
 
-TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply) {
-    const LoopbackListener listener = listenOnLoopback(1);
+TlsTestServer::TlsTestServer(const CertificateFiles& identity, std::string reply, Loopback address) {
+    const LoopbackListener listener = listenOnLoopback(1, address);
     m_listener = listener.socket;
     m_port = listener.port;
     m_thread = std::thread(&TlsTestServer::serve, this, identity, std::move(reply));

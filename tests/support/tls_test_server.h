@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loopback_ports.h"
 #include "platform/socket_handle.h"
 #include "stop_signal.h"
 #include "test_ca.h"
@@ -8,12 +9,12 @@
 #include <string>
 #include <thread>
 
-// A loopback TLS server for one connection: it presents the given certificate, reads the
-// request head and replies with exactly `reply`. A client that rejects the handshake just
-// ends the connection.
+// A loopback TLS server for one connection (on 127.0.0.1 or ::1): it presents the given certificate, reads
+// the request head and replies with exactly `reply`. A client that rejects the handshake just ends the
+// connection.
 class TlsTestServer {
 public:
-    TlsTestServer(const CertificateFiles& identity, std::string reply);
+    TlsTestServer(const CertificateFiles& identity, std::string reply, Loopback address = Loopback::V4);
     ~TlsTestServer();
     TlsTestServer(const TlsTestServer&) = delete;
     TlsTestServer& operator=(const TlsTestServer&) = delete;

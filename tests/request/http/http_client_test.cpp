@@ -106,6 +106,9 @@ TEST(HttpClient, HandsOverTheBodyOrWhatArrivedBeforeAFailure) {
     EXPECT_EQ(client.takeArrivedBody(), "");
 }
 
+const std::string kEarlyHints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+const std::string kOkAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+
 // What arrives over a real socket, in whatever pieces, gives the reader's results.
 TEST(HttpClient, ReadsAnswersAsTheServerSendsThem) {
     const std::string chunked = "HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\nX: 1\r\n\r\n"
@@ -135,6 +138,26 @@ TEST(HttpClient, ReadsAnswersAsTheServerSendsThem) {
          {"Transfer-Encoding: chunked"}, "ab", "EHTTPClient: Chunk line end missing"},
         {"a 4xx answer is no failure", {ScriptedServer::send("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope")},
          404, "Not Found", {"Content-Length: 4"}, "nope"},
+        {"103 and the answer in the same read", {ScriptedServer::send(kEarlyHints + kOkAnswer)}, 200, "OK",
+         {"Content-Length: 2"}, "ok"},
+        {"100 Continue, the answer in a later read",
+         {ScriptedServer::send("HTTP/1.1 100 Continue\r\n\r\n"), ScriptedServer::pause(50ms), ScriptedServer::send(kOkAnswer)},
+         200, "OK", {"Content-Length: 2"}, "ok"},
+        {"an interim head cut between reads", {ScriptedServer::send(kEarlyHints.substr(0, 30)), ScriptedServer::pause(30ms),
+         ScriptedServer::send(kEarlyHints.substr(30) + kOkAnswer)}, 200, "OK", {"Content-Length: 2"}, "ok"},
+        {"bytes past the length in the same read", {ScriptedServer::send(kOkAnswer + "HTTP/1.1 200 OK\r\n\r\nmore")}, 200,
+         "OK", {"Content-Length: 2"}, "ok"},
+        {"bytes past the length in a later read",
+         {ScriptedServer::send(kOkAnswer), ScriptedServer::pause(30ms), ScriptedServer::send("more")}, 200, "OK",
+         {"Content-Length: 2"}, "ok"},
+        {"204 with a length and a body", {ScriptedServer::send("HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello")},
+         204, "No Content", {"Content-Length: 5"}, ""},
+        {"304 with a body read to the close", {ScriptedServer::send("HTTP/1.1 304 Not Modified\r\nETag: \"a\"\r\n\r\n" +
+         std::string(45, 'x'))}, 304, "Not Modified", {"ETag: \"a\""}, ""},
+        {"a head of LF-ended lines", {ScriptedServer::send("HTTP/1.1 200 OK\nA: 1\nContent-Length: 2\n\nok")}, 200, "OK",
+         {"A: 1", "Content-Length: 2"}, "ok"},
+        {"CR LF and LF mixed, split between reads", {ScriptedServer::send("HTTP/1.1 200 OK\r\nA: 1\r"),
+         ScriptedServer::pause(30ms), ScriptedServer::send("\nB: 2\n\r\nbody")}, 200, "OK", {"A: 1", "B: 2"}, "body"},
         // clang-format on
     };
     for (const auto& c : cases) {

@@ -106,7 +106,6 @@ TEST(ResponseReader, ReadsStatusLines) {
         {"protocol word is upper-cased for the test", "http/1.0 200 OK\r\n\r\n", 200, "OK", {}, ""},
         {"version after HTTP/ is not examined", "HTTP/banana 200 OK\r\n\r\n", 200, "OK", {}, ""},
         {"signed status code", "HTTP/1.1 +201 Made\r\n\r\nx", 201, "Made", {}, "x"},
-        {"a lone LF does not end a line", "HTTP/1.1 200 OK\nX: y\r\n\r\n", 200, "OK\nX: y", {}, ""},
         {"status 0 reads no body", "HTTP/1.1 0 Zero\r\nContent-Length: 3\r\n\r\nabc", 0, "Zero",
          {"Content-Length: 3"}, "", {}, false},
         {"negative status reads no body", "HTTP/1.1 -5 Below\r\n\r\nabc", -5, "Below", {}, "", {}, false},
@@ -161,13 +160,72 @@ TEST(ResponseReader, FramesPlainBodies) {
          "OK", {"Content-Length: 3x", "Content-Length:"}, "abcdef"},
         {"204 without length has no body", "HTTP/1.1 204 No Content\r\n\r\n", 204, "No Content", {}, "", {}, false},
         {"304 without length has no body", "HTTP/1.1 304 Not Modified\r\n\r\n", 304, "Not Modified", {}, "", {}, false},
-        {"1xx without length has no body", "HTTP/1.1 100 Continue\r\n\r\n", 100, "Continue", {}, "", {}, false},
+        {"a length beyond the bytes that came is cut short by the close", kOk + "Content-Length: 9\r\n\r\nab", 200, "OK",
+         {"Content-Length: 9"}, "ab"},
+        {"bytes past the length are no part of the body", kOk + "Content-Length: 3\r\n\r\nabcHTTP/1.1 200 OK\r\n", 200,
+         "OK", {"Content-Length: 3"}, "abc", {}, false},
+        {"a negative length announces no body", kOk + "Content-Length: -1\r\n\r\nab", 200, "OK",
+         {"Content-Length: -1"}, "", {}, false},
+        {"204 with a length has no body", "HTTP/1.1 204 No Content\r\nContent-Length: 10\r\n\r\n0123456789", 204,
+         "No Content", {"Content-Length: 10"}, "", {}, false},
+        {"304 with a length has no body", "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n0123456789", 304,
+         "Not Modified", {"Content-Length: 10"}, "", {}, false},
+        {"304 chunked has no body", "HTTP/1.1 304 Not Modified\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n",
+         304, "Not Modified", {"Transfer-Encoding: chunked"}, "", {}, false},
+        {"bytes after a 204 without length are no body", "HTTP/1.1 204 No Content\r\n\r\nxyz", 204, "No Content", {},
+         "", {}, false},
         {"205 without length is read to the close", "HTTP/1.1 205 Reset\r\n\r\nabc", 205, "Reset", {}, "abc"},
         {"other transfer encodings are not decoded", kOk + "Transfer-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc",
          200, "OK", {"Transfer-Encoding: gzip", "Content-Length: 3"}, "abc", {}, false},
         {"only the first Transfer-Encoding line counts",
          kOk + "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, "OK",
          {"Transfer-Encoding: identity", "Transfer-Encoding: chunked"}, "3\r\nabc\r\n0\r\n\r\n"},
+        // clang-format on
+    });
+}
+
+TEST(ResponseReader, EndsHeadLinesAtLfAloneToo) {
+    runTable({
+        // clang-format off
+        {"every head line ends in LF", "HTTP/1.1 200 OK\nA: 1\nContent-Length: 2\n\nhiXX", 200, "OK",
+         {"A: 1", "Content-Length: 2"}, "hi", {}, false},
+        {"CR LF and LF mixed", "HTTP/1.1 200 OK\r\nA: 1\nB: 2\r\n\nbody\n", 200, "OK", {"A: 1", "B: 2"}, "body\n"},
+        {"CR LF after LF-ended lines ends the head", "HTTP/1.1 201 Made\nA: 1\n\r\nx", 201, "Made", {"A: 1"}, "x"},
+        {"a status line ended by LF, then the close", "HTTP/1.1 404 Not Found\n", 404, "Not Found", {}, ""},
+        {"a lone CR stays in an LF-ended line", "HTTP/1.1 200 OK\nA: 1\r2\n\n", 200, "OK", {"A: 1\r2"}, ""},
+        {"only the CR right before the LF goes", "HTTP/1.1 200 OK\r\r\nA: 1\r\r\n\n", 200, "OK\r", {"A: 1\r"}, ""},
+        {"a CR before the close stays out of the dropped line", "HTTP/1.1 200 OK\nA: 1\r", 200, "OK", {}, ""},
+        {"chunked after an LF-ended head", "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n3\r\nabc\r\n0\r\n", 200,
+         "OK", {"Transfer-Encoding: chunked"}, "abc", {}, false},
+        // clang-format on
+    });
+}
+
+TEST(ResponseReader, ReadsPastInterimAnswersToTheFinalOne) {
+    const std::string kFinal = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi";
+    runTable({
+        // clang-format off
+        {"100 Continue before the answer", "HTTP/1.1 100 Continue\r\n\r\n" + kFinal, 200, "OK", {"Content-Length: 2"},
+         "hi", {}, false},
+        {"103 Early Hints with header lines",
+         "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\nLink: </b.js>\r\n\r\n" + kFinal, 200, "OK",
+         {"Content-Length: 2"}, "hi", {}, false},
+        {"several interim heads, the last one LF-ended",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 199 Misc\nX: 1\n\nHTTP/1.1 404 Not Found\r\nA: b\r\n\r\ngone", 404,
+         "Not Found", {"A: b"}, "gone"},
+        {"an interim head's length frames nothing",
+         "HTTP/1.1 103 Early Hints\r\nContent-Length: 5\r\n\r\n" + kFinal, 200, "OK", {"Content-Length: 2"}, "hi", {},
+         false},
+        {"the final answer is read to the close", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n\r\nall", 200, "OK",
+         {}, "all"},
+        {"101 is the final answer and has no body",
+         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n\x81\x02hi", 101, "Switching Protocols",
+         {"Upgrade: websocket"}, "", {}, false},
+        {"a close after an interim head is a close before any answer", "HTTP/1.1 103 Early Hints\r\nLink: x\r\n\r\n",
+         0, "", {}, ""},
+        {"a close inside an interim head", "HTTP/1.1 100 Continue\r\nX: 1", 0, "", {}, ""},
+        {"the next status line is checked as the first one", "HTTP/1.1 100 Continue\r\n\r\nICY 200 OK\r\n", 0, "", {},
+         "", "EHTTPClient: Invalid protocol version in response: \"ICY\""},
         // clang-format on
     });
 }
@@ -215,8 +273,9 @@ TEST(ResponseReader, DecodesChunks) {
     });
 }
 
-// Only the block that ends the head, at most 4096 bytes, may carry more than the length: the
-// reader never asks for bytes past it afterwards. Each row lists the blocks as they arrived.
+// Only the block that ends the head, at most 4096 bytes, may carry more than the length (that
+// surplus is dropped): the reader never asks for bytes past it afterwards. Each row lists the blocks as they
+// arrived.
 TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
     const struct {
         const char* name;
@@ -226,9 +285,9 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
         std::size_t nextBlockSize;
     } cases[] = {
         // clang-format off
-        {"surplus in the head's block stays", {kOk + "Content-Length: 3\r\n\r\nabcdef"}, "abcdef", true, 0},
-        {"surplus of a 204 stays", {"HTTP/1.1 204 No Content\r\n\r\nxyz"}, "xyz", true, 0},
-        {"negative length keeps the surplus and stops", {kOk + "Content-Length: -1\r\n\r\nab"}, "ab", true, 0},
+        {"surplus in the head's block is dropped", {kOk + "Content-Length: 3\r\n\r\nabcdef"}, "abc", true, 0},
+        {"surplus of a 204 is dropped", {"HTTP/1.1 204 No Content\r\n\r\nxyz"}, "", true, 0},
+        {"negative length reads nothing more", {kOk + "Content-Length: -1\r\n\r\nab"}, "", true, 0},
         {"a malformed length is passed over for the next", {kOk + "Content-Length: 3x\r\nContent-Length: 3\r\n\r\n"},
          "", false, 3},
         {"later blocks are asked for what is left", {kOk + "Content-Length: 5000\r\n\r\nab", std::string(4096, 'x')},

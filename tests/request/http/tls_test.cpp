@@ -109,6 +109,8 @@ TEST_F(Tls, VerifiesTheServerCertificate) {
         {"valid for the host name", s_root->issue({"valid-name", {"localhost"}, {}}), "localhost", true, "localhost"},
         // No server name goes out for an address; the address itself is checked.
         {"valid for the IP address", s_root->issue({"valid-ip", {}, {"127.0.0.1"}}), "127.0.0.1", true, ""},
+        {"valid for the IPv6 address, given in brackets", s_root->issue({"valid-ip6", {}, {"::1"}}), "[::1]", true, ""},
+        {"another address does not cover it", s_root->issue({"other-ip6", {}, {"127.0.0.1"}}), "[::1]", false, ""},
         {"host name is matched without case", s_root->issue({"valid-case", {"localhost"}, {}}), "LocalHost", true,
          "LocalHost"},
         {"wrong host name", s_root->issue({"wrong-name", {"other.test"}, {}}), "localhost", false, ""},
@@ -122,7 +124,8 @@ TEST_F(Tls, VerifiesTheServerCertificate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TlsTestServer server(c.identity, std::string(kReply));
+        TlsTestServer server(c.identity, std::string(kReply),
+                             c.host.starts_with('[') ? Loopback::V6 : Loopback::V4);
         const std::string peer = c.host + ":" + std::to_string(server.port());
         QByteArray body;
         const std::string failure = perform("https://" + peer + "/", body);

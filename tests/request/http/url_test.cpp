@@ -48,6 +48,8 @@ const UrlCase kUrls[] = {
     {"user information is not part of the host", "http://u:p@h:8080/x", "/x", "h:8080", "h:8080"},
     {"an @ after the last colon means no port", "http://h:80@x/", "/", "x", "x:80"},
     {"the first @ ends the user information", "http://a@b@h/", "/", "b@h", "b@h:80"},
+    {"a bracketed IPv6 address with a port", "http://[::1]:8080/x", "/x", "[::1]:8080", "[::1]:8080"},
+    {"a bracketed IPv6 address without a port", "https://u:p@[2001:db8::1]/", "/", "[2001:db8::1]", "[2001:db8::1]:443"},
     // clang-format on
 };
 
@@ -58,6 +60,24 @@ TEST(Url, GivesRequestTargetHostLineAndPeer) {
         EXPECT_EQ(url.requestTarget, c.target);
         EXPECT_EQ(url.hostLineValue(), c.hostLine);
         EXPECT_EQ(url.peerName(), c.peer);
+    }
+}
+
+// TLS checks an IPv6 host without the brackets the URL puts around it; anything else as typed.
+TEST(Url, GivesTheHostTlsChecks) {
+    const struct {
+        std::string text;
+        std::string networkHost;
+    } cases[] = {
+        {"https://[::1]:8443/", "::1"},
+        {"https://[2001:db8::1]/", "2001:db8::1"},
+        {"https://Example.COM/", "Example.COM"},
+        {"https://127.0.0.1/", "127.0.0.1"},
+        {"https://[::1/", "[:"}, // no closing bracket: ":1" is a port, as for any host
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseUrl(c.text).networkHost(), c.networkHost);
     }
 }
 
