@@ -1,9 +1,11 @@
 // The whole Send of a big JSON answer, one case per run so that peak memory belongs to it:
-//   send_bench minified|pretty <megabytes>
-// A child process serves the body from 127.0.0.1; the real main window, shown, sends a GET to it
-// through SendRequestBtnClick(), then each response tab is shown and painted. Prints one table row:
-// the time from the click to each step, the peak RSS and its ratio to the body. Run it under a
-// virtual X server (bench/send_bench.sh does).
+//   send_bench minified|pretty <megabytes> [length|chunked|close]
+// A child process serves the body from 127.0.0.1 (with a Content-Length, chunked, or to the close of the
+// connection); the real main window, shown, sends a GET to it through SendRequestBtnClick(), then each
+// response tab is shown and painted. Then curl downloads the same answer from the same server into
+// /dev/shm, the anchor the Send is measured against. Prints one table row: the time from the click to
+// each step, the peak RSS and its ratio to the body, curl's time and the Send's time over it. Run it
+// under a virtual X server (bench/send_bench.sh does).
 #include "bench_memory.h"
 #include "send_bench_server.h"
 
@@ -20,9 +22,13 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -69,24 +75,51 @@ bool expandData(JsonTreeControl& view) {
     return false;
 }
 
+std::optional<BodyFraming> framingNamed(const char* name) {
+    if (std::strcmp(name, "length") == 0) return BodyFraming::Length;
+    if (std::strcmp(name, "chunked") == 0) return BodyFraming::Chunked;
+    if (std::strcmp(name, "close") == 0) return BodyFraming::Close;
+    return std::nullopt;
+}
+
+// curl's download of `url` into memory (/dev/shm, removed after), in milliseconds; a negative value
+// when it failed or brought other than `bytes` bytes.
+double curlMs(const QString& url, std::size_t bytes) {
+    const std::string file = "/dev/shm/quovix-send-bench-body." + std::to_string(::getpid());
+    const std::string command =
+        "curl -s -o " + file + " -w '%{time_total} %{size_download}' '" + url.toStdString() + "'";
+    FILE* curl = ::popen(command.c_str(), "r");
+    double seconds = -1;
+    unsigned long long size = 0;
+    if (curl) {
+        if (std::fscanf(curl, "%lf %llu", &seconds, &size) != 2) seconds = -1;
+        if (::pclose(curl) != 0) seconds = -1;
+    }
+    std::remove(file.c_str());
+    return size == bytes ? seconds * 1000 : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "minified") != 0 && std::strcmp(argv[1], "pretty") != 0)) {
-        std::fprintf(stderr, "usage: %s minified|pretty <megabytes>\n", argv[0]);
+    const std::optional<BodyFraming> framing = framingNamed(argc == 4 ? argv[3] : "length");
+    if ((argc != 3 && argc != 4) || !framing ||
+        (std::strcmp(argv[1], "minified") != 0 && std::strcmp(argv[1], "pretty") != 0)) {
+        std::fprintf(stderr, "usage: %s minified|pretty <megabytes> [length|chunked|close]\n", argv[0]);
         return 2;
     }
     const bool pretty = std::strcmp(argv[1], "pretty") == 0;
     const double megabytes = std::atof(argv[2]);
-    // Forked before Qt starts any thread; the body lives in the child only.
-    LoopbackJsonServer server(std::size_t(megabytes * 1024 * 1024), pretty);
+    // Forked before Qt starts any thread; the body lives in the child only. It answers the Send, then curl.
+    LoopbackJsonServer server(std::size_t(megabytes * 1024 * 1024), pretty, *framing, 2);
 
     QApplication app(argc, argv);
     TMainForm form;
     MainForm = &form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
-    form.RequestURLEdit->setText(QStringLiteral("http://127.0.0.1:%1/v1/users").arg(server.port()));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/v1/users").arg(server.port());
+    form.RequestURLEdit->setText(url);
     QCoreApplication::processEvents();
     const double baseline = peakRssMb();
 
@@ -141,14 +174,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the Send did not complete: %s\n", qPrintable(form.statusText()));
         return 1;
     }
+    const double curl = curlMs(url, server.bodySize());
+    if (curl < 0) {
+        std::fprintf(stderr, "curl did not download the answer whole\n");
+        return 1;
+    }
     const double bodyMb = double(server.bodySize()) / (1024.0 * 1024.0);
-    std::printf("| %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | "
-                "%.2f | %.2f | %.0f / %.0f / %.0f | %.0f | %.0f |\n",
-                argv[1], bodyMb, steps.exchanged, steps.rawSet - steps.exchanged, steps.parsed - steps.rawSet,
-                steps.treeShown - steps.parsed, steps.returned, steps.rawPainted - steps.returned,
-                steps.treePainted - steps.rawPainted, steps.gridPainted - steps.treePainted,
-                steps.gridPainted, baseline, peak, peak / bodyMb, (peak - baseline) / bodyMb,
-                steps.rssExchanged, steps.rssRawSet, steps.rssParsed, expandMs, peakExpanded);
+    std::printf(
+        "| %s | %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | "
+        "%.2f | %.2f | %.0f / %.0f / %.0f | %.0f | %.0f | %.0f | %.2f |\n",
+        argv[1], argc == 4 ? argv[3] : "length", bodyMb, steps.exchanged, steps.rawSet - steps.exchanged,
+        steps.parsed - steps.rawSet, steps.treeShown - steps.parsed, steps.returned,
+        steps.rawPainted - steps.returned, steps.treePainted - steps.rawPainted,
+        steps.gridPainted - steps.treePainted, steps.gridPainted, baseline, peak, peak / bodyMb,
+        (peak - baseline) / bodyMb, steps.rssExchanged, steps.rssRawSet, steps.rssParsed, expandMs,
+        peakExpanded, curl, steps.gridPainted / curl);
     MainForm = nullptr;
     return 0;
 }

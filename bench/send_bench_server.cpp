@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,17 +28,38 @@ struct Ready {
     std::_Exit(1);
 }
 
-void writeAll(int fd, const char* data, std::size_t size) {
+constexpr std::size_t kChunkSize = 64 << 10;
+
+void writeAll(int fd, const char* data, std::size_t size, int flags = 0) {
     while (size > 0) {
-        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL | flags);
         if (written < 0) die("send");
         data += written;
         size -= std::size_t(written);
     }
 }
 
+std::string headFor(BodyFraming framing, std::size_t bodySize) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n";
+    if (framing == BodyFraming::Length) head += "Content-Length: " + std::to_string(bodySize) + "\r\n";
+    if (framing == BodyFraming::Chunked) head += "Transfer-Encoding: chunked\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
+void writeChunked(int peer, const std::string& body) {
+    for (std::size_t at = 0; at < body.size(); at += kChunkSize) {
+        const std::size_t size = std::min(kChunkSize, body.size() - at);
+        char sizeLine[32];
+        const int lineLength = std::snprintf(sizeLine, sizeof sizeLine, "%zx\r\n", size);
+        writeAll(peer, sizeLine, std::size_t(lineLength), MSG_MORE);
+        writeAll(peer, body.data() + at, size, MSG_MORE);
+        writeAll(peer, "\r\n", 2);
+    }
+    writeAll(peer, "0\r\n\r\n", 5);
+}
+
 // Reads the request head (the client sends no body with GET) and answers it.
-void serveOne(int listener, const std::string& body) {
+void serveOne(int listener, const std::string& body, BodyFraming framing) {
     const int peer = ::accept(listener, nullptr, nullptr);
     if (peer < 0) die("accept");
     std::string request;
@@ -47,41 +69,45 @@ void serveOne(int listener, const std::string& body) {
         if (got <= 0) die("recv");
         request.append(block, std::size_t(got));
     }
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
-                             "Content-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string head = headFor(framing, body.size());
     writeAll(peer, head.data(), head.size());
-    writeAll(peer, body.data(), body.size());
+    if (framing == BodyFraming::Chunked)
+        writeChunked(peer, body);
+    else
+        writeAll(peer, body.data(), body.size());
     ::shutdown(peer, SHUT_WR);
     while (::recv(peer, block, sizeof block, 0) > 0) {
     }
     ::close(peer);
 }
 
-[[noreturn]] void runChild(int readyPipe, const std::function<std::string()>& makeBody) {
+[[noreturn]] void runChild(int readyPipe, const std::function<std::string()>& makeBody, BodyFraming framing,
+                           int requests) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive the benchmark
     const std::string body = makeBody();
-    const LoopbackListener listener = listenOnLoopback(1);
+    const LoopbackListener listener = listenOnLoopback(requests);
     const Ready ready{listener.port, body.size()};
     if (::write(readyPipe, &ready, sizeof ready) != ssize_t(sizeof ready)) die("write");
     ::close(readyPipe);
-    serveOne(listener.socket, body);
+    for (int served = 0; served < requests; ++served)
+        serveOne(listener.socket, body, framing);
     std::_Exit(0);
 }
 
 } // namespace
 
-LoopbackJsonServer::LoopbackJsonServer(std::size_t bytes, bool pretty)
-    : LoopbackJsonServer([bytes, pretty] { return makeApiJsonBody(bytes, pretty); }) {}
+LoopbackJsonServer::LoopbackJsonServer(std::size_t bytes, bool pretty, BodyFraming framing, int requests)
+    : LoopbackJsonServer([bytes, pretty] { return makeApiJsonBody(bytes, pretty); }, framing, requests) {}
 
-LoopbackJsonServer::LoopbackJsonServer(const std::function<std::string()>& makeBody) {
+LoopbackJsonServer::LoopbackJsonServer(const std::function<std::string()>& makeBody, BodyFraming framing,
+                                       int requests) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
     m_pid = ::fork();
     if (m_pid < 0) throw std::runtime_error("fork");
     if (m_pid == 0) {
         ::close(fds[0]);
-        runChild(fds[1], makeBody);
+        runChild(fds[1], makeBody, framing, requests);
     }
     ::close(fds[1]);
     Ready ready{};

@@ -9,6 +9,11 @@
 
 namespace {
 
+// A body of unknown length that outgrows this grows straight to limits::kHugePageBufferSize: it is
+// likely a big one, and below that size its memory comes in 4 KiB pages, each faulted in on its own
+// (8,192 of them for 32 MiB).
+constexpr std::int64_t kSmallBodySize = std::int64_t{1} << 20;
+
 // Big buffers fill several times faster on huge pages.
 void adviseHugePagesIfBig(QByteArray& bytes) {
     if (bytes.capacity() >= limits::kHugePageBufferSize)
@@ -46,8 +51,11 @@ void BodyBuffer::commit(std::size_t received) {
 
 std::int64_t BodyBuffer::grownCapacity() const {
     const std::int64_t capacity = m_bytes.capacity();
-    const std::int64_t grown =
-        m_announcedTotal > capacity ? std::min(m_announcedTotal, capacity * 8) : capacity * 2;
+    std::int64_t grown = capacity * 2;
+    if (m_announcedTotal > capacity)
+        grown = std::min(m_announcedTotal, capacity * 8);
+    else if (capacity >= kSmallBodySize)
+        grown = std::max(grown, limits::kHugePageBufferSize);
     return std::min(grown, m_capacityLimit);
 }
 

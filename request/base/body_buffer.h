@@ -14,7 +14,8 @@
 // and big buffers ask for transparent huge pages, since touching fresh 4 KiB pages is
 // slower than loopback. A body longer than its first reservation grows eightfold up to its
 // announced length, so that it settles where it is early, having shown that it is as long as
-// announced; without a length it doubles.
+// announced; without a length it doubles, except that past 1 MiB it goes straight to the size
+// that has huge pages.
 class BodyBuffer {
 public:
     // Growth never reserves past `capacityLimit` bytes unless a single request needs more.

@@ -22,6 +22,11 @@ inline constexpr std::size_t kReadBlockSize = 4096;
 // in the result (a length is never read past), and every read is a system call.
 inline constexpr std::size_t kBodyReadBlockSize = 256 * 1024;
 
+// Chunks from this size on are read straight into the body, with a small block for the framing
+// between them (which brings a little of the next chunk too); smaller ones come many to a block,
+// since every read is a system call.
+inline constexpr std::uint64_t kDirectChunkSize = 16 * 1024;
+
 // A chunk size above this fails the exchange ("Chunk too big"): 2^60 - 1.
 inline constexpr std::uint64_t kMaxChunkSize = (std::uint64_t{1} << 60) - 1;
 

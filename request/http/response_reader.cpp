@@ -86,8 +86,7 @@ void ResponseReader::readFrom(ByteStream& stream,
     while (!complete()) {
         std::size_t received = 0;
         if (const std::size_t room = directBodyRoom()) {
-            received = stream.readSome(bodyRoom(room), room);
-            bodyReceived(received);
+            received = readIntoBody(stream, block, room);
         } else {
             const std::size_t size = nextBlockSize();
             received = stream.readSome(block.room(size), size);
@@ -98,15 +97,32 @@ void ResponseReader::readFrom(ByteStream& stream,
     }
 }
 
+// A chunk's data is read together with the framing after it (and the next chunk's first bytes),
+// which go to the block: one read a chunk.
+std::size_t ResponseReader::readIntoBody(ByteStream& stream, ReceivedBlock& block, std::size_t room) {
+    const std::size_t more = m_stage == Stage::ChunkData ? limits::kReadBlockSize : 0;
+    const std::size_t received = stream.readSomeThenMore(bodyRoom(room), room, block.room(more), more);
+    const std::size_t direct = std::min(received, room);
+    bodyReceived(direct);
+    if (received > direct) feed(block.filled(received - direct));
+    return received;
+}
+
 // The most the next block may hold: the head's block size while the head is read, then the
-// body's, but never beyond a body's length.
+// body's, but never beyond a body's length or the chunk being read. Between big chunks only a
+// small block is read, so that little of the next chunk's data goes through it: the rest is read
+// straight into the body.
 std::size_t ResponseReader::nextBlockSize() const {
     switch (m_stage) {
     case Stage::StatusLine:
     case Stage::HeaderLines: return limits::kReadBlockSize;
     case Stage::LengthBody:
         return std::size_t(std::min<std::int64_t>(m_bodyLength - m_bodyReceived, limits::kBodyReadBlockSize));
-    default: return limits::kBodyReadBlockSize;
+    case Stage::ChunkData:
+        return std::size_t(std::min<std::uint64_t>(m_chunkLeft, limits::kBodyReadBlockSize));
+    case Stage::CloseBody: return limits::kBodyReadBlockSize;
+    default:
+        return m_chunkSize >= limits::kDirectChunkSize ? limits::kReadBlockSize : limits::kBodyReadBlockSize;
     }
 }
 
@@ -134,7 +150,7 @@ void ResponseReader::finish() {
 
 // One byte more than the ceiling allows, so that an answer that passes it is seen to.
 std::size_t ResponseReader::directBodyRoom() const {
-    if (m_stage != Stage::LengthBody && m_stage != Stage::CloseBody) return 0;
+    if (m_stage != Stage::LengthBody && m_stage != Stage::CloseBody && m_stage != Stage::ChunkData) return 0;
     const std::int64_t left = m_ceiling - m_headBytes - m_bodyReceived;
     const auto block = std::int64_t(nextBlockSize());
     return std::size_t(left >= block ? block : std::max<std::int64_t>(left + 1, 1));
@@ -145,6 +161,7 @@ void ResponseReader::bodyReceived(std::size_t size) {
     m_bodyReceived += std::int64_t(size);
     makeRoomFor(0);
     if (m_stage == Stage::LengthBody && m_bodyReceived >= m_bodyLength) m_stage = Stage::Done;
+    if (m_stage == Stage::ChunkData) chunkDataTaken(size);
 }
 
 // Collects the current line up to LF, which may come in a later block; a CR right before
@@ -239,6 +256,11 @@ void ResponseReader::makeRoomFor(std::int64_t more) const {
                           formatMessage(kAnswerTooLarge, {std::to_string(m_ceiling)}));
 }
 
+void ResponseReader::chunkDataTaken(std::size_t size) {
+    m_chunkLeft -= size;
+    if (m_chunkLeft == 0) m_stage = Stage::ChunkDataCr;
+}
+
 std::string_view ResponseReader::readChunked(std::string_view block) {
     switch (m_stage) {
     case Stage::ChunkSize: {
@@ -261,6 +283,7 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
         const auto lineFeed = block.find('\n');
         if (lineFeed == std::string_view::npos) return {};
         m_stage = m_chunkLeft == 0 ? Stage::Done : Stage::ChunkData;
+        m_chunkSize = m_chunkLeft;
         return block.substr(lineFeed + 1);
     }
     case Stage::ChunkData: {
@@ -268,8 +291,7 @@ std::string_view ResponseReader::readChunked(std::string_view block) {
         makeRoomFor(std::int64_t(take));
         m_body.append(block.substr(0, take));
         m_bodyReceived += std::int64_t(take);
-        m_chunkLeft -= take;
-        if (m_chunkLeft == 0) m_stage = Stage::ChunkDataCr;
+        chunkDataTaken(take);
         return block.substr(take);
     }
     case Stage::ChunkDataCr:

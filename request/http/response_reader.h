@@ -11,6 +11,7 @@
 #include <string_view>
 
 class ByteStream;
+class ReceivedBlock;
 
 // Where reading an answer stands after one read from the stream.
 struct ReadProgress {
@@ -25,8 +26,8 @@ struct ReadProgress {
 // never a failure. A malformed answer throws QuovixError (EHTTPClient), and so does an answer
 // whose head and body together pass `ceiling` bytes (EOutOfMemory); what has arrived stays in the
 // Response. The head is asked for in blocks of limits::kReadBlockSize and the body in blocks of
-// limits::kBodyReadBlockSize, never beyond a body's length; a plain body is read straight into
-// the body. Whether the body ends whole or is cut off is the caller's to tell it.
+// limits::kBodyReadBlockSize, never beyond a body's length or a chunk's; a plain body and a chunk's
+// data are read straight into the body. Whether the body ends whole or is cut off is the caller's to tell it.
 // Head lines end at CR LF or LF alone; 1xx heads before the final one (101 excepted) are read
 // past; a body ends at its Content-Length, and 1xx, 204 and 304 answers have none.
 class ResponseReader {
@@ -44,10 +45,11 @@ private:
     void finish();
     bool complete() const { return m_stage == Stage::Done; }
     bool readingHead() const { return m_stage == Stage::StatusLine || m_stage == Stage::HeaderLines; }
-    // A body of known length or one read to the close is received straight into the body
-    // buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
+    // A body of known length, one read to the close and a chunk's data are received straight into
+    // the body buffer: room for that many bytes (0 while framing must be read), then bodyReceived().
     std::size_t directBodyRoom() const;
     char* bodyRoom(std::size_t size) { return m_body.room(size); }
+    std::size_t readIntoBody(ByteStream& stream, ReceivedBlock& block, std::size_t room);
     void bodyReceived(std::size_t size);
 
     enum class Stage {
@@ -66,6 +68,7 @@ private:
     std::string_view takeLine(std::string_view block, bool& lineComplete);
     std::string_view readHead(std::string_view block);
     std::string_view readChunked(std::string_view block);
+    void chunkDataTaken(std::size_t size);
     void readStatusLine(std::string_view line);
     std::string_view startBody(std::string_view firstBytes);
     void appendBody(std::string_view bytes);
@@ -80,6 +83,7 @@ private:
     std::int64_t m_bodyLength = -1;  // Content-Length once known, never negative
     std::int64_t m_bodyReceived = 0; // body bytes appended by this reader
     std::uint64_t m_chunkLeft = 0;   // chunk size being read, then its bytes still to come
+    std::uint64_t m_chunkSize = 0;   // the size of the last chunk whose data began
     std::int64_t m_ceiling;
     std::int64_t m_headBytes = 0; // memory taken by the header lines kept
 };

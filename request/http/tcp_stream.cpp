@@ -50,8 +50,14 @@ TcpStream::~TcpStream() {
 }
 
 std::size_t TcpStream::readSome(char* data, std::size_t size) {
+    return readSomeThenMore(data, size, nullptr, 0);
+}
+
+std::size_t TcpStream::readSomeThenMore(char* data, std::size_t size, char* more, std::size_t moreSize) {
     for (;;) {
-        const std::ptrdiff_t received = sockets::receiveSome(m_socket, data, size);
+        const std::ptrdiff_t received =
+            moreSize == 0 ? sockets::receiveSome(m_socket, data, size)
+                          : sockets::receiveSomeThenMore(m_socket, data, size, more, moreSize);
         if (received >= 0) {
             noteReceived(std::size_t(received));
             return std::size_t(received);

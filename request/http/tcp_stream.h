@@ -29,6 +29,7 @@ public:
     TcpStream& operator=(const TcpStream&) = delete;
 
     std::size_t readSome(char* data, std::size_t size) override;
+    std::size_t readSomeThenMore(char* data, std::size_t size, char* more, std::size_t moreSize) override;
     void writeAll(std::string_view bytes) override;
 
     // For a TLS layer on top, which reads and writes the socket itself.

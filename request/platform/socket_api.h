@@ -49,6 +49,9 @@ void closeSocket(SocketHandle socket);
 // send/recv: the count of bytes moved, or -1. Sending never raises SIGPIPE.
 std::ptrdiff_t sendSome(SocketHandle socket, const char* data, std::size_t size);
 std::ptrdiff_t receiveSome(SocketHandle socket, char* data, std::size_t size);
+// One receive into `data` and, once that is full, into `more` (readv, WSARecv with two buffers).
+std::ptrdiff_t receiveSomeThenMore(SocketHandle socket, char* data, std::size_t size, char* more,
+                                   std::size_t moreSize);
 void shutdownSending(SocketHandle socket);
 
 // poll(): entries ready, 0 when the wait ran out, -1 on failure.

@@ -1,7 +1,9 @@
 #include "socket_api.h"
 
-#include <cerrno>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace sockets {
 
@@ -37,6 +39,12 @@ std::ptrdiff_t sendSome(SocketHandle socket, const char* data, std::size_t size)
 
 std::ptrdiff_t receiveSome(SocketHandle socket, char* data, std::size_t size) {
     return ::recv(socket, data, size, 0);
+}
+
+std::ptrdiff_t receiveSomeThenMore(SocketHandle socket, char* data, std::size_t size, char* more,
+                                   std::size_t moreSize) {
+    const iovec parts[2] = {{data, size}, {more, moreSize}};
+    return ::readv(socket, parts, 2);
 }
 
 void shutdownSending(SocketHandle socket) {

@@ -58,6 +58,16 @@ std::ptrdiff_t receiveSome(SocketHandle socket, char* data, std::size_t size) {
     return ::recv(socket, data, int(std::min<std::size_t>(size, INT_MAX)), 0);
 }
 
+std::ptrdiff_t receiveSomeThenMore(SocketHandle socket, char* data, std::size_t size, char* more,
+                                   std::size_t moreSize) {
+    WSABUF parts[2] = {{ULONG(std::min<std::size_t>(size, INT_MAX)), data},
+                       {ULONG(std::min<std::size_t>(moreSize, INT_MAX)), more}};
+    DWORD received = 0;
+    DWORD flags = 0;
+    if (::WSARecv(socket, parts, 2, &received, &flags, nullptr, nullptr) != 0) return -1;
+    return std::ptrdiff_t(received);
+}
+
 void shutdownSending(SocketHandle socket) {
     ::shutdown(socket, SD_SEND);
 }

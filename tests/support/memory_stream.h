@@ -13,7 +13,7 @@
 // A ByteStream that serves bytes held in memory and then reports the close. Each read brings
 // what the reader asks for, but no more than the block limit allows at the current offset, so
 // the same bytes can arrive all at once, byte by byte or split anywhere. It records the size
-// of every read asked for. What is written to it is dropped.
+// of every read asked for (both parts of a read into two places). What is written to it is dropped.
 class MemoryStream : public ByteStream {
 public:
     // The most bytes the read at `offset` may bring.
@@ -43,10 +43,16 @@ public:
         : m_bytes(std::move(bytes)), m_limit(std::move(limit)) {}
 
     std::size_t readSome(char* data, std::size_t size) override {
-        m_asked.push_back(size);
-        const std::size_t count = std::min({size, m_bytes.size() - m_offset, m_limit(m_offset)});
+        return readSomeThenMore(data, size, nullptr, 0);
+    }
+    // One read that fills `data` before any of `more`, as a socket's scatter read does.
+    std::size_t readSomeThenMore(char* data, std::size_t size, char* more, std::size_t moreSize) override {
+        m_asked.push_back(size + moreSize);
+        const std::size_t count = std::min({size + moreSize, m_bytes.size() - m_offset, m_limit(m_offset)});
         if (count == 0) m_closeSeen = true;
-        std::memcpy(data, m_bytes.data() + m_offset, count);
+        const std::size_t first = std::min(count, size);
+        std::memcpy(data, m_bytes.data() + m_offset, first);
+        if (count > first) std::memcpy(more, m_bytes.data() + m_offset + first, count - first);
         m_offset += count;
         return count;
     }

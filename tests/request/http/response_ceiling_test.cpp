@@ -41,6 +41,12 @@ TEST(ResponseCeiling, EndsEveryKindOfOversizedAnswer) {
         {"endless chunked body",
          {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"),
           S::stream("1000\r\n" + block + "\r\n", 0ms)}},
+        {"endless chunks read straight into the body",
+         {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"),
+          S::stream("5000\r\n" + std::string(0x5000, 'c') + "\r\n", 0ms)}},
+        {"one chunk past the ceiling",
+         {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000\r\n"),
+          S::stream(block, 0ms)}},
         {"endless header line",
          {S::awaitRequest(), S::send("HTTP/1.1 200 OK\r\nX-Long: "), S::stream(block, 0ms)}},
         {"endless header lines",
@@ -61,10 +67,15 @@ TEST(ResponseCeiling, EndsEveryKindOfOversizedAnswer) {
 }
 
 TEST(ResponseCeiling, AnswersUpToTheCeilingAreTakenWhole) {
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n";
-    ScriptedServer server(head + std::string(60000, 'b'));
-    HttpClient client(smallCeiling());
-    EXPECT_EQ(client.perform("GET", server.url()).size(), 60000);
+    const std::string chunk = std::string(0x5000, 'c');
+    for (const std::string& answer :
+         {"HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n" + std::string(60000, 'b'),
+          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5000\r\n" + chunk + "\r\n5000\r\n" + chunk +
+              "\r\n4a60\r\n" + std::string(0x4a60, 'c') + "\r\n0\r\n\r\n"}) {
+        ScriptedServer server(answer);
+        HttpClient client(smallCeiling());
+        EXPECT_EQ(client.perform("GET", server.url()).size(), 60000);
+    }
 }
 
 TEST(ResponseCeiling, TheSendEndsWithItsMessageAndEmptyViews) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,38 @@ TEST(ResponseReader, DecodesChunks) {
     });
 }
 
+// Chunks big enough to be read straight into the body, each read bringing the framing after a chunk's
+// data (and the next chunk's first bytes) into the read block, while the stream cuts the bytes anywhere.
+TEST(ResponseReader, ReadsBigChunksStraightIntoTheBody) {
+    std::string wire = kChunked;
+    std::string expected;
+    for (const std::size_t size : {std::size_t(limits::kDirectChunkSize), limits::kBodyReadBlockSize + 5,
+                                   std::size_t(3), std::size_t(limits::kDirectChunkSize) + 1}) {
+        std::string data(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = char((expected.size() + i) % 251);
+        std::ostringstream sizeLine;
+        sizeLine << std::hex << size << "\r\n";
+        wire += sizeLine.str() + data + "\r\n";
+        expected += data;
+    }
+    wire += "0\r\n\r\n";
+    const Feed feeds[] = {{"all at once", MemoryStream::allAtOnce()},
+                          {"byte by byte", MemoryStream::blocksOf(1)},
+                          {"blocks of 4095", MemoryStream::blocksOf(4095)},
+                          {"blocks of 4099", MemoryStream::blocksOf(4099)},
+                          {"blocks of 70001", MemoryStream::blocksOf(70001)},
+                          {"split inside the first size line", MemoryStream::splitAt(kChunked.size() + 2)}};
+    for (const Feed& feed : feeds) {
+        SCOPED_TRACE(feed.name);
+        const Outcome got = read(wire, feed);
+        EXPECT_EQ(got.failure, "");
+        EXPECT_EQ(got.body.size(), expected.size());
+        EXPECT_TRUE(got.body == expected);
+        EXPECT_FALSE(got.waitedForClose);
+    }
+}
+
 // Only the block that ends the head, at most 4096 bytes, may carry more than the length (that
 // surplus is dropped): the reader never asks for bytes past it afterwards. Each row lists the blocks as they
 // arrived.
@@ -298,6 +331,13 @@ TEST(ResponseReader, KeepsTheWholeFirstBlockAndNoMoreAfterIt) {
         {"read to the close in larger blocks", {kOk + "\r\nab"}, "ab", false, limits::kBodyReadBlockSize},
         {"chunks in larger blocks", {kOk + "Transfer-Encoding: chunked\r\n\r\n"}, "", false,
          limits::kBodyReadBlockSize},
+        // A chunk's data is asked for up to its end, with a head's block more for the framing after it.
+        {"a small chunk's data and what follows", {kChunked + "3\r\n", "abc\r\n"}, "abc", false,
+         limits::kBodyReadBlockSize},
+        {"a big chunk's data to its end", {kChunked + "4000\r\nab"}, "ab", false, 0x4000 - 2 + 4096},
+        {"after a big chunk a small block", {kChunked + "4000\r\n", std::string(0x4000, 'x') + "\r\n"},
+         std::string(0x4000, 'x'), false, 4096},
+        {"a huge chunk in larger blocks", {kChunked + "FFFFFFFF\r\n"}, "", false, limits::kBodyReadBlockSize + 4096},
         // clang-format on
     };
     for (const auto& c : cases) {

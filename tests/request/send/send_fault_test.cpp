@@ -29,11 +29,13 @@ using S = ScriptedServer;
 
 enum class Fault { Reset, ShortClose, TimeOut, Cancel, Ceiling, BadChunk };
 enum class Moment { InHead, FirstRead, HalfWay, LastByteMissing, AfterLastByte };
-enum class Body { JsonBelowStep, JsonAboveStep, JsonChunked, JsonToClose, TextWithLength };
+enum class Body { JsonBelowStep, JsonAboveStep, JsonChunked, JsonBigChunks, JsonToClose, TextWithLength };
 
 constexpr std::int64_t kFirstReservation = 64 << 10;
 constexpr std::size_t kParseStep = 16 << 10;
 constexpr std::size_t kChunkSize = 4096;
+// Chunks this big are read straight into the body, each with the framing after it.
+constexpr std::size_t kBigChunkSize = 20000;
 constexpr std::string_view kStatusLine = "HTTP/1.1 200 OK\r\n";
 
 std::string jsonArray(std::size_t atLeast) {
@@ -59,15 +61,16 @@ std::string hex(std::size_t value) {
 struct Answer {
     std::string head;
     std::string body;
-    bool chunked = false;
+    std::size_t chunkSize = 0; // 0: not chunked
 
+    bool chunked() const { return chunkSize > 0; }
     bool isJson() const { return head.find("application/json") != std::string::npos; }
-    bool endsAtClose() const { return !chunked && head.find("Content-Length") == std::string::npos; }
+    bool endsAtClose() const { return !chunked() && head.find("Content-Length") == std::string::npos; }
     std::string wire() const {
-        if (!chunked) return head + body;
+        if (!chunked()) return head + body;
         std::string wire = head;
-        for (std::size_t at = 0; at < body.size(); at += kChunkSize) {
-            const std::string chunk = body.substr(at, kChunkSize);
+        for (std::size_t at = 0; at < body.size(); at += chunkSize) {
+            const std::string chunk = body.substr(at, chunkSize);
             wire += hex(chunk.size()) + "\r\n" + chunk + "\r\n";
         }
         return wire + "0\r\n\r\n";
@@ -75,15 +78,15 @@ struct Answer {
     // The wire up to just after body byte `count`; with every byte, the whole wire.
     std::size_t wireOffset(std::size_t count) const {
         if (count == body.size()) return wire().size();
-        if (!chunked) return head.size() + count;
-        const std::size_t framing = hex(kChunkSize).size() + 4;
-        const std::size_t whole = count / kChunkSize, rest = count % kChunkSize;
-        const std::size_t partSize = std::min(kChunkSize, body.size() - whole * kChunkSize);
-        return head.size() + whole * (kChunkSize + framing) + (rest ? hex(partSize).size() + 2 + rest : 0);
+        if (!chunked()) return head.size() + count;
+        const std::size_t framing = hex(chunkSize).size() + 4;
+        const std::size_t whole = count / chunkSize, rest = count % chunkSize;
+        const std::size_t partSize = std::min(chunkSize, body.size() - whole * chunkSize);
+        return head.size() + whole * (chunkSize + framing) + (rest ? hex(partSize).size() + 2 + rest : 0);
     }
     // The wire up to the chunk that holds body byte `count`, then a chunk header no reader takes.
     std::string wireWithBadChunkAt(std::size_t count) const {
-        const std::size_t boundary = count / kChunkSize * kChunkSize;
+        const std::size_t boundary = count / chunkSize * chunkSize;
         return wire().substr(0, wireOffset(boundary)) + "FFFFFFFFFFFFFFFFFFFF\r\n";
     }
 };
@@ -93,7 +96,11 @@ Answer answerOf(Body body) {
     case Body::JsonBelowStep: return {"Content-Type: application/json\r\n", jsonArray(20000)};
     case Body::JsonAboveStep: return {"Content-Type: application/json\r\n", jsonArray(600000)};
     case Body::JsonChunked:
-        return {"Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n", jsonArray(100000), true};
+        return {"Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n", jsonArray(100000),
+                kChunkSize};
+    case Body::JsonBigChunks:
+        return {"Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n", jsonArray(100000),
+                kBigChunkSize};
     case Body::JsonToClose: return {"Content-Type: application/json\r\n", jsonArray(100000)};
     case Body::TextWithLength: return {"Content-Type: text/plain\r\n", textLines(30000)};
     }
@@ -102,7 +109,7 @@ Answer answerOf(Body body) {
 
 Answer answerFor(Body kind) {
     Answer answer = answerOf(kind);
-    if (!answer.chunked && kind != Body::JsonToClose)
+    if (!answer.chunked() && kind != Body::JsonToClose)
         answer.head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     answer.head = std::string(kStatusLine) + answer.head + "\r\n";
     return answer;
@@ -238,18 +245,19 @@ std::vector<FaultCase> everyCase() {
         for (const Moment moment : {Moment::InHead, Moment::FirstRead, Moment::HalfWay,
                                     Moment::LastByteMissing, Moment::AfterLastByte})
             for (const Body body : {Body::JsonBelowStep, Body::JsonAboveStep, Body::JsonChunked,
-                                    Body::JsonToClose, Body::TextWithLength})
+                                    Body::JsonBigChunks, Body::JsonToClose, Body::TextWithLength})
                 cases.push_back({fault, moment, body});
     for (const Moment moment : {Moment::FirstRead, Moment::HalfWay, Moment::LastByteMissing})
-        cases.push_back({Fault::BadChunk, moment, Body::JsonChunked});
+        for (const Body body : {Body::JsonChunked, Body::JsonBigChunks})
+            cases.push_back({Fault::BadChunk, moment, body});
     return cases;
 }
 
 std::string caseName(const FaultCase& c) {
     static const char* faults[] = {"Reset", "ShortClose", "TimeOut", "Cancel", "Ceiling", "BadChunk"};
     static const char* moments[] = {"InHead", "FirstRead", "HalfWay", "LastByteMissing", "AfterLastByte"};
-    static const char* bodies[] = {"JsonBelowStep", "JsonAboveStep", "JsonChunked", "JsonToClose",
-                                   "TextWithLength"};
+    static const char* bodies[] = {"JsonBelowStep", "JsonAboveStep", "JsonChunked",
+                                   "JsonBigChunks", "JsonToClose",   "TextWithLength"};
     return std::string(faults[int(c.fault)]) + "_" + moments[int(c.moment)] + "_" + bodies[int(c.body)];
 }
 
