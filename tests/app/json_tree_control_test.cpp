@@ -248,7 +248,7 @@ TEST_F(JsonTree, TypingAnEmojiSearchesAsInQtsTreeView) {
                 QApplication::sendEvent(widget, &event);
                 continue;
             }
-            for (const uint character : step.typed.toUcs4()) {
+            for (const char32_t character : step.typed.toUcs4()) {
                 QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&character, 1));
                 QApplication::sendEvent(widget, &key);
             }

@@ -171,7 +171,9 @@ TEST(StatusLine, ACutMessageIsWholeInItsTooltipAndForScreenReaders) {
         QHelpEvent help(QEvent::ToolTip, at, line->mapToGlobal(at));
         QApplication::sendEvent(line, &help);
         EXPECT_EQ(QToolTip::isVisible(), c.cut);
-        if (c.cut) EXPECT_EQ(QToolTip::text(), c.message);
+        if (c.cut) {
+            EXPECT_EQ(QToolTip::text(), c.message);
+        }
     }
     QToolTip::hideText();
 }

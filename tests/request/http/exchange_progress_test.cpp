@@ -80,6 +80,8 @@ TEST(ExchangeProgress, TheNarratorCountsTheQuietSinceTheBytesLastGrew) {
         const std::optional<ProgressText> text =
             narrator.next({ExchangePhase::ReadingBody, step.elapsed, step.bytes, step.bytes});
         ASSERT_EQ(text.has_value(), step.detail != nullptr);
-        if (text) EXPECT_EQ(text->detail, step.detail);
+        if (text) {
+            EXPECT_EQ(text->detail, step.detail);
+        }
     }
 }
