@@ -92,8 +92,14 @@ std::vector<DrawnRow> drawnRows(QWidget& widget) {
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const DrawnRow& row) {
             return std::abs(row.baseline - run.origin.y()) < 0.5;
         });
+        const auto sameRun = [&](const DrawnRun& other) {
+            return other.text == run.text && std::abs(other.origin.x() - run.origin.x()) < 0.01;
+        };
         if (row == rows.end()) {
             rows.push_back({run.origin.y(), {run}, run.ink});
+        } else if (std::any_of(row->runs.begin(), row->runs.end(), sameRun)) {
+            // A selected stretch is drawn twice, with its line and then clipped to the selection.
+            continue;
         } else {
             row->ink |= run.ink;
             row->runs.push_back(std::move(run));

@@ -22,6 +22,23 @@ constexpr int kTabStopSpaces = 8;
 struct StockEditor : QPlainTextEdit {
     using QPlainTextEdit::firstVisibleBlock;
 
+    // The rows of every line, each line laid out first: the editor lays out only the lines it shows
+    // or walks over, and counts any other line as one row.
+    int layOutAllRows() const {
+        int rows = 0;
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+            blockBoundingRect(block);
+            rows += std::max(1, block.lineCount());
+        }
+        return rows;
+    }
+    int rowsKnown() const {
+        int rows = 0;
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+            rows += std::max(1, block.lineCount());
+        return rows;
+    }
+
     // Where each row in sight is drawn in the viewport, top to bottom: its top and its baseline.
     struct Row {
         qreal top;
@@ -42,15 +59,16 @@ struct StockEditor : QPlainTextEdit {
         return rows;
     }
 
-    // The UTF-16 index (a line end counting one) where the top row starts: the scroll bar counts rows.
+    // The UTF-16 index (a line end counting one) where the top row starts: the scroll bar counts rows,
+    // a line not laid out yet as one.
     int topRowIndex() const {
+        const QTextBlock top = firstVisibleBlock();
         int row = verticalScrollBar()->value();
-        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            if (row < layout->lineCount()) return block.position() + layout->lineAt(row).textStart();
-            row -= std::max(1, layout->lineCount());
-        }
-        return document()->characterCount() - 1;
+        for (QTextBlock block = document()->firstBlock(); block.isValid() && block != top;
+             block = block.next())
+            row -= std::max(1, block.lineCount());
+        const QTextLayout* layout = top.layout();
+        return top.position() + layout->lineAt(std::clamp(row, 0, layout->lineCount() - 1)).textStart();
     }
 };
 
@@ -101,7 +119,12 @@ struct SideBySide {
                        .size());
     }
     int ourCaret() const { return ourIndex(ours.caretPosition()); }
-    qint64 ourPosition(int index) const { return stock.toPlainText().left(index).toUtf8().size(); }
+    qint64 ourPosition(int index) const {
+        const QString before = stock.toPlainText().left(index);
+        const qsizetype lineStart = before.lastIndexOf(QLatin1Char('\n')) + 1;
+        return ours.document().lineStart(before.count(QLatin1Char('\n'))) +
+               before.mid(lineStart).toUtf8().size();
+    }
     void setCarets(int index) {
         QTextCursor cursor = stock.textCursor();
         cursor.setPosition(index);
