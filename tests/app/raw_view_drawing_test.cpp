@@ -17,8 +17,6 @@
 namespace {
 
 const QString kFontFamily = QStringLiteral("Noto Sans");
-// Above the first row, as in the stock editor.
-constexpr qreal kTopMargin = 4;
 
 struct DrawnText {
     std::string name;
@@ -95,7 +93,7 @@ TEST(RawViewDrawing, DrawsEachRowOnceWhereTheStockEditorDrawsIt) {
                 EXPECT_EQ(ours[i].text().toStdString(), stock[i].text().toStdString());
                 EXPECT_NEAR(ours[i].ink.left(), stock[i].ink.left(), 1);
                 EXPECT_NEAR(ours[i].ink.right(), stock[i].ink.right(), 1);
-                const qreal ourTop = kTopMargin + qreal(i) * rowHeight;
+                const qreal ourTop = both.ours.firstRowY() + qreal(i) * rowHeight;
                 // The stock editor's row may be a little taller than the row alone: punctuation after
                 // CJK is shaped with the CJK text, whose font stands higher.
                 EXPECT_NEAR(ours[i].baseline - ourTop, stock[i].baseline - stockPlaces.at(i).top, 1.5);
