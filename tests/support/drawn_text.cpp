@@ -107,5 +107,9 @@ std::vector<DrawnRow> drawnRows(QWidget& widget) {
     }
     std::sort(rows.begin(), rows.end(),
               [](const DrawnRow& a, const DrawnRow& b) { return a.baseline < b.baseline; });
+    // Runs of mixed directions may be drawn in either order; what shows is their order from left to right.
+    for (DrawnRow& row : rows)
+        std::sort(row.runs.begin(), row.runs.end(),
+                  [](const DrawnRun& a, const DrawnRun& b) { return a.origin.x() < b.origin.x(); });
     return rows;
 }

@@ -18,7 +18,7 @@ struct DrawnRun {
 
 struct DrawnRow {
     qreal baseline = 0;
-    // In the order they were drawn.
+    // From left to right.
     std::vector<DrawnRun> runs;
     QRectF ink;
 
