@@ -15,7 +15,8 @@
 
 namespace {
 
-// Space between the frame and the text, as in Qt's own text views.
+// Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
+// text's first row and scrolls away with it.
 constexpr int kMargin = 4;
 
 } // namespace
@@ -45,6 +46,7 @@ void RawTextView::setBody(QByteArray body, LineEndIndex lineEnds) {
     m_caret = m_anchor = 0;
     m_top = 0;
     m_goalX = -1;
+    m_pageCaretY = -1;
     m_preedit.clear();
     m_layout.forget();
     syncScrollBar();
@@ -67,8 +69,20 @@ int RawTextView::rowHeight() const {
     return std::max(1, int(std::ceil(m_layout.lineSpacing())));
 }
 
+int RawTextView::firstRowY() const {
+    return m_top == 0 ? kMargin : 0;
+}
+
 int RawTextView::visibleRows() const {
-    return std::max(1, (viewport()->height() - kMargin) / rowHeight());
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+int RawTextView::pageRows() const {
+    return std::max(1, (viewport()->height() - 2 * kMargin - 1) / rowHeight());
+}
+
+int RawTextView::rowsFittingBelow(qint64 top) const {
+    return top == 0 ? std::max(1, (viewport()->height() - kMargin) / rowHeight()) : visibleRows();
 }
 
 void RawTextView::relayout() {
@@ -92,7 +106,7 @@ double RawTextView::estimatedRow(qint64 pos) const {
 
 bool RawTextView::endIsVisibleFrom(qint64 top) const {
     qint64 row = top;
-    for (int i = 1; i < visibleRows(); ++i) {
+    for (int i = 1; i < rowsFittingBelow(top); ++i) {
         row = m_layout.nextRowStart(row);
         if (row < 0) return true;
     }
@@ -110,7 +124,9 @@ qint64 RawTextView::bottomTop() const {
 }
 
 void RawTextView::syncScrollBar() {
-    const int visible = visibleRows();
+    // Counted as Qt's editors count: a page is the rows that fit between the margins, and the last page
+    // starts a page before the end, so the last rows can be scrolled up to the middle of the view.
+    const int visible = usesExactRows() ? pageRows() : visibleRows();
     qint64 total = 0;
     qint64 topRow = 0;
     if (usesExactRows()) {
@@ -123,6 +139,14 @@ void RawTextView::syncScrollBar() {
         topRow = qint64(estimatedRow(m_top));
     }
     const int maximum = int(std::clamp<qint64>(total - visible, 0, std::numeric_limits<int>::max()));
+    if (usesExactRows() && topRow > maximum) {
+        // The text got shorter or the view taller: the top comes down to the last page's, as the
+        // scroll bar's value does.
+        m_top = 0;
+        for (int i = 0; i < maximum; ++i)
+            m_top = m_layout.nextRowStart(m_top);
+        topRow = maximum;
+    }
     int value = int(std::min<qint64>(topRow, maximum));
     if (!usesExactRows() && maximum > 0) {
         // The estimate must not put the thumb at an end the text is not at.
@@ -141,7 +165,7 @@ void RawTextView::syncScrollBar() {
 
 qint64 RawTextView::topForScrollValue(int value) const {
     if (value <= 0) return 0;
-    if (value >= verticalScrollBar()->maximum()) return bottomTop();
+    if (!usesExactRows() && value >= verticalScrollBar()->maximum()) return bottomTop();
     if (usesExactRows()) {
         qint64 row = 0;
         for (int i = 0; i < value; ++i)
@@ -199,17 +223,21 @@ void RawTextView::scrollBarAction(int action) {
 }
 
 void RawTextView::ensureCaretVisible() {
+    // As Qt's editors do: a caret above the first row shown becomes the first row, one below the last
+    // row wholly shown becomes the last, under as many rows as fit above it.
+    m_pageCaretY = -1;
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     if (caretRow < m_top) {
         m_top = caretRow;
     } else {
         qint64 row = m_top;
         int seen = 1;
-        while (row >= 0 && row != caretRow && seen <= visibleRows()) {
+        const int fitting = rowsFittingBelow(m_top);
+        while (row >= 0 && row != caretRow && seen <= fitting) {
             row = m_layout.nextRowStart(row);
             ++seen;
         }
-        if (row != caretRow) {
+        if (row != caretRow || seen > fitting) {
             m_top = caretRow;
             for (int i = 1; i < visibleRows(); ++i) {
                 const qint64 previous = m_layout.previousRowStart(m_top);
@@ -251,7 +279,7 @@ void RawTextView::paintEvent(QPaintEvent*) {
 
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     const bool drawCaret = hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCursorShown);
-    int y = kMargin;
+    int y = firstRowY();
     for (qint64 rowStart = m_top; rowStart >= 0 && y < viewport()->height();
          rowStart = m_layout.nextRowStart(rowStart), y += rowHeight()) {
         const bool withPreedit = rowStart == caretRow && !m_preedit.isEmpty();
@@ -287,11 +315,14 @@ void RawTextView::paintEvent(QPaintEvent*) {
 // The caret ---------------------------------------------------------------------------------------------
 
 qint64 RawTextView::visualRowEnd(qint64 rowStart) const {
-    // A caret at a wrapped row's end would show on the next row; End and clicks stop before its last
-    // character instead.
+    // A caret at a wrapped row's end would show on the next row; as in Qt's editors, End and clicks stop
+    // before the space the row ends in (a row broken elsewhere, as CJK text is, gives the next row's start).
     const qint64 end = m_layout.rowEnd(rowStart);
     const qint64 lineEnd = m_document.lineEnd(m_document.lineOf(rowStart));
-    return end < lineEnd ? std::max(rowStart, m_stops.previousCluster(end)) : end;
+    if (end >= lineEnd || end <= rowStart) return end;
+    const qint64 last = m_document.previousPosition(end);
+    const QString lastCharacter = QString::fromUtf8(m_document.bytes(last, end));
+    return lastCharacter.size() == 1 && lastCharacter.front().isSpace() ? last : end;
 }
 
 qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {
@@ -302,12 +333,12 @@ qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {
 
 qint64 RawTextView::positionAt(QPoint point) const {
     qint64 row = m_top;
-    for (int i = (point.y() - kMargin) / rowHeight(); i > 0; --i) {
+    for (int i = (point.y() - firstRowY()) / rowHeight(); i > 0; --i) {
         const qint64 next = m_layout.nextRowStart(row);
         if (next < 0) return m_document.size();
         row = next;
     }
-    if (point.y() < kMargin && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
+    if (point.y() < firstRowY() && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
     return positionInRow(row, point.x() - kMargin);
 }
 
@@ -318,7 +349,7 @@ qreal RawTextView::caretX() const {
 }
 
 int RawTextView::shownRowY(qint64 rowStart) const {
-    int y = kMargin;
+    int y = firstRowY();
     for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
         if (row == rowStart) return y;
         y += rowHeight();
@@ -329,7 +360,7 @@ int RawTextView::shownRowY(qint64 rowStart) const {
 QRect RawTextView::caretRect() const {
     const qint64 rowStart = m_layout.rowStartAt(m_caret);
     const int y = shownRowY(rowStart);
-    if (y < 0) return QRect(kMargin, kMargin, 1, rowHeight());
+    if (y < 0) return QRect(kMargin, firstRowY(), 1, rowHeight());
     ShownRow shown;
     m_layout.layOut(shown, rowStart);
     return QRect(kMargin + int(shown.cursorToX(shown.row.indexOfPosition(m_caret))), y, 1, rowHeight());

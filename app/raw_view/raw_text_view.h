@@ -55,6 +55,8 @@ public:
     const RowLayout& rows() const { return m_layout; }
     // Offset where the top visible row starts.
     qint64 topRowStart() const { return m_top; }
+    // Where that row is drawn in the viewport: below the top margin when it is the text's first row.
+    int firstRowY() const;
     // Typed text as a keystroke would insert it (replacing the selection).
     void insertText(const QString& text);
     // Replaces the selection as one undo step of its own (for pastes and assistive tools).
@@ -106,7 +108,10 @@ private:
     // Layout and scrolling
     void relayout();
     int rowHeight() const;
+    // Rows wholly shown from `top`, and from any top but the text's first row.
+    int rowsFittingBelow(qint64 top) const;
     int visibleRows() const;
+    int pageRows() const;
     bool usesExactRows() const;
     double estimatedRow(qint64 pos) const;
     qint64 topForScrollValue(int value) const;
@@ -116,6 +121,7 @@ private:
     void scrollRows(int rows);
     void scrollBarAction(int action);
     void ensureCaretVisible();
+    void movePage(bool down, bool keepAnchor);
     // The caret and hit tests
     // The top of the row starting at `rowStart` in the viewport, or -1 when it is not shown.
     int shownRowY(qint64 rowStart) const;
@@ -140,6 +146,8 @@ private:
     qint64 m_caret = 0;
     qint64 m_anchor = 0;
     qreal m_goalX = -1;
+    // Where a run of Page Up and Page Down keeps the caret in the viewport; -1 outside such a run.
+    int m_pageCaretY = -1;
     qint64 m_top = 0;
     int m_syncedScrollValue = 0;
     bool m_syncingScrollBar = false;

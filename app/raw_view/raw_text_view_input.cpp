@@ -64,10 +64,10 @@ void RawTextView::afterChange(qint64 caret) {
     // Keep the top row where it was in the text: shift it past the change, or snap it to the change.
     const RawTextDocument::Change change = m_document.lastChange();
     m_layout.textChanged(change);
-    if (m_top >= change.from + change.removed)
-        m_top += change.inserted - change.removed;
-    else if (m_top > change.from)
-        m_top = change.from;
+    // Text put in at the top row's start shows in that row, as in Qt's editors.
+    if (m_top > change.from)
+        m_top =
+            m_top >= change.from + change.removed ? m_top + change.inserted - change.removed : change.from;
     m_top = m_layout.rowStartAt(std::clamp<qint64>(m_top, 0, m_document.size()));
     m_caret = m_anchor = caret;
     m_goalX = -1;
@@ -180,7 +180,6 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
         moveCaret(positionInRow(row, x), shift, true);
         m_goalX = x;
     };
-    const int page = std::max(1, visibleRows() - 1);
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -197,18 +196,72 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
     }
     case Qt::Key_Up: verticalMove(-1); return true;
     case Qt::Key_Down: verticalMove(1); return true;
-    case Qt::Key_PageUp:
-        scrollRows(-page);
-        verticalMove(-page);
-        return true;
-    case Qt::Key_PageDown:
-        scrollRows(page);
-        verticalMove(page);
-        return true;
+    case Qt::Key_PageUp: movePage(false, shift); return true;
+    case Qt::Key_PageDown: movePage(true, shift); return true;
     case Qt::Key_Home: moveCaret(control ? 0 : caretRow, shift); return true;
     case Qt::Key_End: moveCaret(control ? m_document.size() : visualRowEnd(caretRow), shift); return true;
     default: return false;
     }
+}
+
+void RawTextView::movePage(bool down, bool keepAnchor) {
+    // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top (or, with
+    // the end in sight, stays and sends the caret to the last row); Page Up goes back by as many rows as
+    // fill the view, at most to the first row. The caret keeps its height
+    // in the view, moving at least one row, and a run of page keys keeps the height the first one found.
+    const int pageY = m_pageCaretY;
+    ensureCaretVisible();
+    qint64 caretRow = m_layout.rowStartAt(m_caret);
+    const int caretY = shownRowY(caretRow);
+    int targetY = pageY >= 0 ? pageY : caretY;
+    if (down) {
+        qint64 row = m_top;
+        int y = firstRowY();
+        bool endInSight = false;
+        while (y + rowHeight() <= viewport()->height()) {
+            const qint64 next = m_layout.nextRowStart(row);
+            if (next < 0) {
+                endInSight = true;
+                break;
+            }
+            row = next;
+            y += rowHeight();
+        }
+        if (endInSight)
+            targetY = viewport()->height();
+        else
+            m_top = row;
+    } else {
+        for (int i = viewport()->height() / rowHeight(); i > 0; --i) {
+            const qint64 previous = m_layout.previousRowStart(m_top);
+            if (previous < 0) break;
+            m_top = previous;
+        }
+    }
+    // The scroll bar keeps the top within its range; then the caret's row, where the view now shows it,
+    // moves row by row.
+    syncScrollBar();
+    int y = firstRowY();
+    for (qint64 row = m_top; row >= 0 && row < caretRow; row = m_layout.nextRowStart(row))
+        y += rowHeight();
+    for (qint64 row = caretRow; row >= 0 && row < m_top; row = m_layout.nextRowStart(row))
+        y -= rowHeight();
+    const qint64 startRow = caretRow;
+    do {
+        const qint64 next = down ? m_layout.nextRowStart(caretRow) : m_layout.previousRowStart(caretRow);
+        if (next < 0) break;
+        caretRow = next;
+        y += down ? rowHeight() : -rowHeight();
+    } while (down ? y < targetY : y > targetY);
+    // A caret that cannot move stays where it is.
+    if (caretRow != startRow) {
+        const qreal x = m_goalX >= 0 ? m_goalX : caretX();
+        moveCaret(positionInRow(caretRow, x), keepAnchor, true);
+        m_goalX = x;
+    } else {
+        ensureCaretVisible();
+    }
+    m_pageCaretY = pageY >= 0 ? pageY : caretY;
 }
 
 void RawTextView::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,8 @@ constexpr std::size_t kWalkedSegments = 4096;
 // The first right-to-left character (the Hebrew block); below it every character is left to right or
 // neutral.
 constexpr char16_t kFirstRightToLeft = 0x0590;
+// Where a shown row's neighbour above is laid out: higher than any screen is tall.
+constexpr qreal kFarAbove = 1 << 20;
 
 } // namespace
 
@@ -83,10 +85,11 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
         layout.beginLayout();
         bool breaksAsTheRows = true;
         if (wraps && !previous.isEmpty()) {
-            // Above the row, outside what is drawn of it.
+            // QTextLayout::draw draws the last line above its clip as well, so the row before is put
+            // far above any screen, where drawing it shows nothing.
             QTextLine above = layout.createLine();
             above.setLineWidth(m_width);
-            above.setPosition(QPointF(0, -2 * above.height()));
+            above.setPosition(QPointF(0, -kFarAbove));
             breaksAsTheRows = above.textLength() == previous.size();
         }
         QTextLine own = layout.createLine();

@@ -13,7 +13,7 @@
 
 // A row laid out as it is drawn: `layout` holds it with the rows beside it in its line, so its ends
 // break and its directions resolve as in the whole paragraph (a caret at a row's start shows as in Qt's
-// editors); only the row's own line is drawn.
+// editors); only the row's own line shows, the one before lies far above it.
 struct ShownRow {
     RowText row;
     // Where the row's text starts in the layout's text.
@@ -21,7 +21,7 @@ struct ShownRow {
     QTextLayout layout;
     int lineIndex = 0;
 
-    // The row's line: at y 0, any line before it above.
+    // The row's line, at y 0.
     QTextLine line() const { return layout.lineAt(lineIndex); }
     qreal cursorToX(int index) const { return line().cursorToX(first + index); }
     int xToCursor(qreal x) const;

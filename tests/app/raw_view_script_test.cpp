@@ -5,8 +5,9 @@
 // the test package list). Where a font is missing (the Windows build's tests see a fixed set) both sides
 // fall back alike, so the comparisons hold on any font set.
 #include "caret_stops.h"
-#include "raw_text_view.h"
 #include "row_layout.h"
+#include "script_texts.h"
+#include "side_by_side_editors.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -27,91 +28,9 @@
 
 namespace {
 
-constexpr int kTabStopSpaces = 8;
-
 QFont testFont() {
     return QFont(QStringLiteral("Noto Sans"), 10);
 }
-
-struct ScriptText {
-    const char* name;
-    QString text;
-};
-
-// Each on one line unless it says otherwise.
-const std::vector<ScriptText>& scriptTexts() {
-    static const std::vector<ScriptText> texts = {
-        {"Latin with punctuation", QStringLiteral("The quick, brown fox-jumps; over 12.5 dogs.")},
-        {"Arabic", QStringLiteral("مرحبا بالعالم، "
-                                  "كيف حالك؟")},
-        {"Hebrew then Latin", QStringLiteral("שלום עולם abc")},
-        {"Latin, digits and Arabic", QStringLiteral("Order 123 للعميل أحمد in 2024")},
-        {"Persian with a ZWNJ", QStringLiteral("می‌خواهم x‏y")},
-        {"Devanagari", QStringLiteral("क्षि नमस्ते "
-                                      "हिन्दी")},
-        {"Thai", QStringLiteral("น้ำภาษาไทยง่าย")},
-        {"combining marks", QStringLiteral("é ạ̈ Z̵̶x")},
-        {"ZWJ emoji and a skin tone", QStringLiteral("A👩‍👩‍👧‍👦B "
-                                                     "🏳️‍🌈 👍🏽")},
-        {"flags", QStringLiteral("🇩🇪🇫🇷🇯🇵 x")},
-        {"CJK", QStringLiteral("中文字符，日本語のテキスト。"
-                               "한국어")},
-        {"tabs", QStringLiteral("a\tbb\t\tc d")},
-        {"two lines, the second right to left", QStringLiteral("ab cd\nשלום א")},
-    };
-    return texts;
-}
-
-// A stock editor and the raw view side by side, same font, same size.
-struct SideBySide {
-    QPlainTextEdit stock;
-    RawTextView ours;
-
-    SideBySide() {
-        for (QWidget* widget : {static_cast<QWidget*>(&stock), static_cast<QWidget*>(&ours)}) {
-            widget->setFont(testFont());
-            widget->resize(510, 186);
-            widget->show();
-        }
-        stock.setTabChangesFocus(true);
-        // The view's tab stops are eight spaces apart; the stock editor's default is 80 pixels.
-        stock.setTabStopDistance(kTabStopSpaces *
-                                 QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char(' ')));
-    }
-    void setText(const QString& text) {
-        stock.setPlainText(text);
-        ours.setBody(text.toUtf8());
-    }
-    // Sends each an event made by `make`.
-    template <typename Make> void send(Make make) {
-        auto forStock = make();
-        auto forOurs = make();
-        QApplication::sendEvent(&stock, &forStock);
-        QApplication::sendEvent(&ours, &forOurs);
-    }
-    // The raw text: toPlainText() would turn no-break spaces into spaces.
-    QString stockText() const {
-        return stock.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    }
-    QString ourText() const { return QString::fromUtf8(ours.text()); }
-
-    // Carets as UTF-16 indexes; the texts here have only LF line ends, one byte and one index each.
-    int stockCaret() const { return stock.textCursor().position(); }
-    int ourCaret() const {
-        return int(QString::fromUtf8(ours.document().bytes(0, ours.caretPosition())).size());
-    }
-    void setCarets(int index) {
-        QTextCursor cursor = stock.textCursor();
-        cursor.setPosition(index);
-        stock.setTextCursor(cursor);
-        ours.setCaretPosition(ourPosition(index));
-    }
-    qint64 ourPosition(int index) const { return stock.toPlainText().left(index).toUtf8().size(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(&stock, key, modifiers);
-        QTest::keyClick(&ours, key, modifiers);
-    }
-};
 
 // The stock editor's caret stops, start to end.
 std::vector<int> caretStops(QTextDocument& document) {
@@ -142,7 +61,7 @@ const Walk kWalks[] = {
 };
 
 TEST(RawViewBesideStockEditor, StopsTheCaretWhereTheStockEditorDoes) {
-    SideBySide both;
+    SideBySide both(testFont());
     for (const ScriptText& text : scriptTexts()) {
         both.setText(text.text);
         for (const Walk& walk : kWalks) {
@@ -162,7 +81,7 @@ TEST(RawViewBesideStockEditor, StopsTheCaretWhereTheStockEditorDoes) {
 
 // At every caret stop: what Delete and Backspace leave and what Shift+Right and Shift+Left select.
 TEST(RawViewBesideStockEditor, DeletesAndSelectsWholeClustersAsTheStockEditorDoes) {
-    SideBySide both;
+    SideBySide both(testFont());
     for (const ScriptText& text : scriptTexts()) {
         both.setText(text.text);
         for (const int stop : caretStops(*both.stock.document())) {
@@ -240,7 +159,7 @@ TEST(RawViewBesideStockEditor, TypesWhatTheStockEditorTypes) {
         {"half a surrogate pair", QString(QChar(0xd83d)), {}},
         {"a no-break space", QStringLiteral("\u00a0"), {}},
     };
-    SideBySide both;
+    SideBySide both(testFont());
     for (const TypedKey& key : keys) {
         SCOPED_TRACE(key.name);
         both.setText(QStringLiteral("xy"));
@@ -323,7 +242,7 @@ TEST(RawViewBesideStockEditor, WrapsWhereQtsLayoutWraps) {
 // Every row is drawn in its line's direction and aligned as in the stock editor: the caret shows where
 // the stock editor shows it, at every caret stop of every row.
 TEST(RawViewBesideStockEditor, DrawsEveryRowInItsLinesDirection) {
-    SideBySide both;
+    SideBySide both(testFont());
     for (QWidget* widget : {static_cast<QWidget*>(&both.stock), static_cast<QWidget*>(&both.ours)})
         widget->resize(300, 1000);
     for (const ScriptText& text : longLines()) {
@@ -362,7 +281,7 @@ std::pair<int, int> columnsPainted(QAbstractScrollArea& widget, QColor colour) {
 // Multi-clause conversion: the input method marks the clause being converted with a format of its own,
 // and both editors draw the pre-edit text with it.
 TEST(RawViewBesideStockEditor, DrawsPreeditTextWithTheInputMethodsFormats) {
-    SideBySide both;
+    SideBySide both(testFont());
     both.setText(QStringLiteral("ab"));
     both.setCarets(1);
     QTextCharFormat clause;

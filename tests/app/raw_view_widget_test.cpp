@@ -192,6 +192,25 @@ TEST(RawTextView, CopiesCutsAndPastesThroughTheClipboard) {
     EXPECT_EQ(view->text(), "one\r\ntwo");
 }
 
+// The text a paste puts in at the top stays in sight, as typing it would, whether or not it ends in a
+// line break; the caret stays in sight at its end.
+TEST(RawTextView, KeepsAPastedTextInSight) {
+    for (const QString& pasted : {QStringLiteral("{\n  \"a\": 1,\n  \"b\": 2\n}"),
+                                  QStringLiteral("{\n  \"a\": 1,\n  \"b\": 2\n}\n")}) {
+        SCOPED_TRACE(pasted.toStdString());
+        auto view = std::make_unique<RawTextView>();
+        view->setKeepsFinalLineEnd(true);
+        view->resize(510, 186);
+        view->show();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(view->topRowStart(), 0);
+        EXPECT_EQ(view->caretPosition(), view->document().size());
+        EXPECT_TRUE(
+            view->viewport()->rect().contains(view->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    }
+}
+
 TEST(RawTextView, OffersTheUsualEditActionsInItsContextMenu) {
     auto view = shownView("text");
     QApplication::clipboard()->clear();

@@ -1,0 +1,267 @@
+// Seeded random editing, done alike in the raw view and in Qt's stock editor (QPlainTextEdit): random
+// texts from a pool of every class of character the view treats apart, random sizes and random keys
+// (typing, pasting one and many lines, Delete, Backspace, undo, redo, Ctrl+Home/End, Page Up/Down, arrows
+// with and without Shift, a resize, a new body). After each step both must show the same text, caret,
+// selection, first row and rows drawn.
+//
+// The test command runs a few hundred steps; fuzz/raw_view_side_by_side.sh runs more, for as long as one
+// asks, through these variables: QUOVIX_SIDE_BY_SIDE_SEED (the first seed), QUOVIX_SIDE_BY_SIDE_STEPS
+// (steps per seed) and QUOVIX_SIDE_BY_SIDE_SECONDS (seeds one after another until the time is up). A
+// difference names its seed and step, so it can become a row of the tests.
+//
+// The font is Noto Sans CJK JP, whose rows are as tall as those of the other scripts' Noto fonts, so both
+// editors fit the same rows in a page; without it the test is skipped.
+#include "drawn_text.h"
+#include "side_by_side_editors.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+const QString kFontFamily = QStringLiteral("Noto Sans CJK JP");
+
+// Typed as they are; a text is made of them, with spaces and tabs between.
+const QStringList kPieces = {
+    QStringLiteral("word"),
+    QStringLiteral("JSON"),
+    QStringLiteral("{\"key\": 12}"),
+    QStringLiteral("é"),
+    QStringLiteral("ã"),
+    QStringLiteral("’"),
+    QStringLiteral("“quoted”"),
+    QStringLiteral("—"),
+    QStringLiteral("–"),
+    QStringLiteral("…"),
+    QStringLiteral("€"),
+    QStringLiteral("😀"),
+    QStringLiteral("👩‍👩‍👧‍👦"),
+    QStringLiteral("🇯🇵"),
+    QStringLiteral("日本語"),
+    QStringLiteral("中文"),
+    QStringLiteral("한국어"),
+    QStringLiteral("שלום"),
+    QStringLiteral("עולם"),
+    QStringLiteral("مرحبا"),
+    QStringLiteral("بالعالم"),
+    QStringLiteral("12345"),
+    QStringLiteral("x"),
+};
+
+int environmentNumber(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+// The rows drawn whose baseline is in the viewport: the stock editor also draws the row above its first
+// row, whose descenders may reach into sight. The last row may show in part, and the stock editor draws
+// a cut row's runs only where they reach into sight.
+std::vector<DrawnRow> rowsInSight(QAbstractScrollArea& editor) {
+    std::vector<DrawnRow> rows = drawnRows(*editor.viewport());
+    const int height = editor.viewport()->height();
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(),
+                       [height](const DrawnRow& row) { return row.baseline < 0 || row.baseline > height; }),
+        rows.end());
+    return rows;
+}
+
+class RandomSession {
+public:
+    RandomSession(SideBySide& both, quint32 seed) : m_both(both), m_random(seed) {}
+
+    // The first difference in `steps` steps, if any.
+    std::optional<std::string> run(int steps) {
+        m_both.resize(randomSize());
+        m_both.setText(randomText());
+        std::string action = "the first body";
+        for (int step = 0; step <= steps; ++step) {
+            if (step > 0) action = doRandomStep();
+            // The stock editor lays out and sets its scroll bar as its events come.
+            QApplication::processEvents();
+            std::optional<std::string> difference = followGuessedScrolling();
+            if (!difference) difference = compare();
+            if (difference) return "step " + std::to_string(step) + " (" + action + "): " + *difference;
+        }
+        return std::nullopt;
+    }
+
+private:
+    int below(int limit) { return int(m_random.bounded(quint32(limit))); }
+    QSize randomSize() { return QSize(100 + below(420), 60 + below(240)); }
+    QString randomLine() {
+        QString line;
+        for (int pieces = below(30); pieces > 0; --pieces) {
+            line += kPieces.at(below(int(kPieces.size())));
+            const int gap = below(10);
+            if (gap < 6) line += QLatin1Char(' ');
+            if (gap == 6) line += QLatin1Char('\t');
+        }
+        return line;
+    }
+    QString randomText() {
+        QStringList lines;
+        for (int count = 1 + below(20); count > 0; --count)
+            lines << randomLine();
+        return lines.join(QLatin1Char('\n'));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { m_both.press(key, modifiers); }
+    void paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        press(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // The stock editor groups typed text and line breaks into undo steps in its own way; where the
+    // steps differ, both start afresh from its text, and the step is compared as a new body.
+    std::string undoOrRedo(Qt::KeyboardModifiers modifiers, const char* name) {
+        press(Qt::Key_Z, modifiers);
+        if (m_both.ourText() == m_both.stockText())
+            return m_both.ourCaret() == m_both.stockCaret() ? name : name + followStockCaret();
+        m_both.setText(m_both.stock.toPlainText());
+        return std::string(name) + ", grouped otherwise, then the stock editor's text as a new body";
+    }
+
+    // Up, Down, Page Up and Page Down may land elsewhere than the stock editor's caret: a cluster or two
+    // away where a row is laid out alone or in another direction than its paragraph, a row away where
+    // the stock editor pages from a caret height or column it kept from earlier keys. Undo may put the
+    // caret elsewhere in the text it restores. The caret and selection then follow the stock editor's,
+    // so the steps after still compare scrolling and drawing (a page key's scrolling is compared).
+    std::string followStockCaret() {
+        const QTextCursor cursor = m_both.stock.textCursor();
+        m_both.ours.setSelection(m_both.ourPosition(cursor.anchor()), m_both.ourPosition(cursor.position()));
+        return ", landing elsewhere, then the stock editor's caret";
+    }
+
+    // Where the stock editor scrolled over lines it had not laid out (after a paste, say), it counted
+    // each as one row, so where it scrolled to is a guess. Ours must then keep the caret in sight, and
+    // the stock editor is scrolled to our first row, so that the steps after compare from there.
+    std::optional<std::string> followGuessedScrolling() {
+        const int guessed = m_both.stock.rowsKnown();
+        if (m_both.stock.layOutAllRows() == guessed) return std::nullopt;
+        const QRect caret = m_both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (caret.top() < 0 || caret.bottom() >= m_both.ours.viewport()->height())
+            return "the caret is out of sight after the stock editor's guess";
+        int topRow = 0;
+        for (qint64 row = 0; row < m_both.ours.topRowStart(); row = m_both.ours.rows().nextRowStart(row))
+            ++topRow;
+        m_both.stock.verticalScrollBar()->setValue(topRow);
+        return std::nullopt;
+    }
+
+    std::string pressAndFollowCaret(Qt::Key key, const std::string& name) {
+        press(key);
+        return m_both.ourCaret() == m_both.stockCaret() ? name : name + followStockCaret();
+    }
+
+    std::string doRandomStep() {
+        switch (below(17)) {
+        case 0: {
+            const QString piece = kPieces.at(below(int(kPieces.size())));
+            m_both.send([&] { return QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, piece); });
+            return "type " + piece.toStdString();
+        }
+        case 1: press(Qt::Key_Return); return "Enter";
+        case 2: paste(randomLine()); return "paste a line";
+        case 3: {
+            QString text = randomText();
+            if (below(2) == 0) text += QLatin1Char('\n');
+            paste(text);
+            return "paste lines";
+        }
+        case 4: press(Qt::Key_Delete); return "Delete";
+        case 5: press(Qt::Key_Backspace); return "Backspace";
+        case 6: return undoOrRedo(Qt::ControlModifier, "undo");
+        case 7: return undoOrRedo(Qt::ControlModifier | Qt::ShiftModifier, "redo");
+        case 8: press(Qt::Key_Home, Qt::ControlModifier); return "Ctrl+Home";
+        case 9: press(Qt::Key_End, Qt::ControlModifier); return "Ctrl+End";
+        case 10: return pressAndFollowCaret(Qt::Key_PageDown, "Page Down");
+        case 11: return pressAndFollowCaret(Qt::Key_PageUp, "Page Up");
+        case 12:
+        case 13: {
+            const std::pair<Qt::Key, const char*> keys[] = {
+                {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}};
+            const auto [key, name] = keys[below(4)];
+            const bool shift = below(2) == 0;
+            press(key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            const std::string action = std::string(shift ? "Shift+" : "") + name;
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) &&
+                (m_both.ourCaret() != m_both.stockCaret() ||
+                 m_both.ours.hasSelection() != m_both.stock.textCursor().hasSelection()))
+                return action + followStockCaret();
+            return action;
+        }
+        case 14: {
+            const QSize size = randomSize();
+            m_both.resize(size);
+            return "resize to " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        }
+        case 15: m_both.setText(randomText()); return "a new body";
+        default: press(Qt::Key_End); return "End";
+        }
+    }
+
+    std::optional<std::string> compare() const {
+        const auto differ = [](const char* what, const auto& ours, const auto& stock) {
+            return std::string(what) + ": ours " + ours + ", stock " + stock;
+        };
+        const auto number = [](int n) { return std::to_string(n); };
+        const QString stockText = m_both.stockText();
+        if (m_both.ourText() != stockText) return "the texts differ";
+        if (m_both.ourCaret() != m_both.stockCaret())
+            return differ("caret", number(m_both.ourCaret()), number(m_both.stockCaret()));
+        const QTextCursor cursor = m_both.stock.textCursor();
+        const int ourStart = m_both.ourIndex(m_both.ours.selectionStart());
+        const int ourEnd = m_both.ourIndex(m_both.ours.selectionEnd());
+        if (ourStart != cursor.selectionStart() || ourEnd != cursor.selectionEnd())
+            return differ("selection", number(ourStart) + "-" + number(ourEnd),
+                          number(cursor.selectionStart()) + "-" + number(cursor.selectionEnd()));
+        const int ourTop = m_both.ourIndex(m_both.ours.topRowStart());
+        if (ourTop != m_both.stock.topRowIndex())
+            return differ("first shown row", number(ourTop), number(m_both.stock.topRowIndex()));
+        const std::vector<DrawnRow> ours = rowsInSight(m_both.ours);
+        const std::vector<DrawnRow> stock = rowsInSight(m_both.stock);
+        if (ours.size() != stock.size())
+            return differ("rows drawn", number(int(ours.size())), number(int(stock.size())));
+        // Runs may be cut differently, and the spaces between them drawn with either.
+        const auto inked = [](const DrawnRow& row) { return row.text().remove(QLatin1Char(' ')); };
+        for (std::size_t i = 0; i + 1 < ours.size(); ++i)
+            if (inked(ours[i]) != inked(stock[i]) || std::abs(ours[i].baseline - stock[i].baseline) > 1.5)
+                return differ(("row " + number(int(i))).c_str(),
+                              ours[i].text().toStdString() + " at " + number(int(ours[i].baseline)),
+                              stock[i].text().toStdString() + " at " + number(int(stock[i].baseline)));
+        return std::nullopt;
+    }
+
+    SideBySide& m_both;
+    QRandomGenerator m_random;
+};
+
+TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
+    if (!QFontDatabase::hasFamily(kFontFamily))
+        GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
+    const quint32 firstSeed = quint32(environmentNumber("QUOVIX_SIDE_BY_SIDE_SEED", 1));
+    const int steps = environmentNumber("QUOVIX_SIDE_BY_SIDE_STEPS", 40);
+    const int seconds = environmentNumber("QUOVIX_SIDE_BY_SIDE_SECONDS", 0);
+    const quint32 seeds = seconds > 0 ? std::numeric_limits<quint32>::max() : 10;
+    SideBySide both(QFont(kFontFamily, 10));
+    // As the body editor: a final line end is a line of its own, as in the stock editor.
+    both.ours.setKeepsFinalLineEnd(true);
+    QElapsedTimer clock;
+    clock.start();
+    for (quint32 seed = firstSeed; seed - firstSeed < seeds; ++seed) {
+        if (seconds > 0 && clock.elapsed() >= seconds * 1000LL) break;
+        if (const std::optional<std::string> difference = RandomSession(both, seed).run(steps))
+            ADD_FAILURE() << "seed " << seed << ", " << *difference;
+    }
+}
+
+} // namespace
