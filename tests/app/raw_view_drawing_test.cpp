@@ -97,8 +97,9 @@ TEST(RawViewDrawing, DrawsEachRowOnceWhereTheStockEditorDrawsIt) {
                 // The stock editor's row may be a little taller than the row alone: punctuation after
                 // CJK is shaped with the CJK text, whose font stands higher.
                 EXPECT_NEAR(ours[i].baseline - ourTop, stock[i].baseline - stockPlaces.at(i).top, 1.5);
-                if (i + 1 < compared && ours[i].ink.intersects(ours[i + 1].ink))
+                if (i + 1 < compared && ours[i].ink.intersects(ours[i + 1].ink)) {
                     EXPECT_TRUE(stock[i].ink.intersects(stock[i + 1].ink)) << "overlaps the next row";
+                }
             }
         }
     }
