@@ -39,31 +39,35 @@ int bracketDepthChange(uint c) {
     }
 }
 
-// Whether the directions of `text` depend on nothing before it: a strong character comes before its
-// first bracket, and each bracket it closes it opened.
-bool settledFromBefore(const QString& text) {
+// Whether the directions of `row` depend on nothing before `before`: `before` holds a strong character
+// ahead of its first bracket, and each bracket the two close they opened.
+bool settledFromBefore(const QString& before, const QString& row) {
     bool strongSeen = false;
     int depth = 0;
-    for (const uint c : text.toUcs4()) {
+    for (const uint c : before.toUcs4()) {
         const int change = bracketDepthChange(c);
         if (change != 0 && !strongSeen) return false;
         depth += change;
         if (depth < 0) return false;
         strongSeen = strongSeen || isStrong(c);
     }
-    return strongSeen;
+    if (!strongSeen) return false;
+    for (const uint c : row.toUcs4()) {
+        depth += bracketDepthChange(c);
+        if (depth < 0) return false;
+    }
+    return true;
 }
 
-// Whether the directions of `text` depend on nothing after it: it ends with a strong character after
-// its row, and each bracket it opens it closes.
-bool settledFromAfter(const QString& text, qsizetype rowLength) {
-    const QList<uint> codePoints = text.toUcs4();
+// Whether the directions of `row` depend on nothing past `after`: `after` holds a strong character, and
+// each bracket the two open they close.
+bool settledFromAfter(const QString& row, const QString& after) {
     int depth = 0;
-    for (const uint c : codePoints) {
-        depth = std::max(0, depth + bracketDepthChange(c));
-    }
-    return depth == 0 && std::any_of(codePoints.begin() + std::min(rowLength, codePoints.size()),
-                                     codePoints.end(), isStrong);
+    for (const QString* text : {&row, &after})
+        for (const uint c : text->toUcs4())
+            depth = std::max(0, depth + bracketDepthChange(c));
+    const QList<uint> following = after.toUcs4();
+    return depth == 0 && std::any_of(following.begin(), following.end(), isStrong);
 }
 
 // Whether a row may read differently alone than in its paragraph: a left-to-right row of a left-to-right
@@ -127,7 +131,7 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
             const QString text = decodeText(m_document.bytes(start, previousStart), start).text;
             previous.prepend(text);
             previousStart = start;
-            if (settledFromBefore(previous + shown.row.text)) break;
+            if (settledFromBefore(previous, shown.row.text)) break;
         }
         qint64 followingEnd = rowEnd;
         for (int i = 0; i < kContextRows && followingEnd < lineEnd; ++i) {
@@ -135,7 +139,7 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
             const QString text = decodeText(m_document.bytes(followingEnd, end), followingEnd).text;
             following.append(text);
             followingEnd = end;
-            if (settledFromAfter(shown.row.text + following, shown.row.text.toUcs4().size())) break;
+            if (settledFromAfter(shown.row.text, following)) break;
         }
     }
     QString text = shown.row.text;
