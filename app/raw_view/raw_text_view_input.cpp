@@ -7,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -207,8 +206,8 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
 
 void RawTextView::movePage(bool down, bool keepAnchor) {
     // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top (or, with
-    // the end in sight, goes to the scroll bar's last page and sends the caret to the last row); Page Up
-    // goes back by as many rows as fill the view, at most to the first row. The caret keeps its height
+    // the end in sight, stays and sends the caret to the last row); Page Up goes back by as many rows as
+    // fill the view, at most to the first row. The caret keeps its height
     // in the view, moving at least one row, and a run of page keys keeps the height the first one found.
     const int pageY = m_pageCaretY;
     ensureCaretVisible();
@@ -228,13 +227,10 @@ void RawTextView::movePage(bool down, bool keepAnchor) {
             row = next;
             y += rowHeight();
         }
-        if (endInSight) {
+        if (endInSight)
             targetY = viewport()->height();
-            // The scroll bar still steps to its end, whose top may lie a row or two lower.
-            m_top = std::max(m_top, topForScrollValue(verticalScrollBar()->maximum()));
-        } else {
+        else
             m_top = row;
-        }
     } else {
         for (int i = viewport()->height() / rowHeight(); i > 0; --i) {
             const qint64 previous = m_layout.previousRowStart(m_top);

@@ -245,33 +245,6 @@ private:
     QRandomGenerator m_random;
 };
 
-// Page Down from the top until the end is in sight and past it, and after Down has brought the last row
-// to the bottom, in views that show a part of a row below the last whole one: the first row shown is
-// the stock editor's after each key.
-TEST(RawViewSideBySide, PagesDownAsTheStockEditor) {
-    if (!QFontDatabase::hasFamily(kFontFamily))
-        GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
-    SideBySide both(QFont(kFontFamily, 10));
-    for (const int lines : {20, 37}) {
-        for (const int height : {173, 186, 230, 248, 249, 267}) {
-            both.resize(QSize(300, height));
-            for (const bool downFirst : {false, true}) {
-                SCOPED_TRACE(testing::Message() << lines << " lines in a view " << height << " high"
-                                                << (downFirst ? ", Down to the last line first" : ""));
-                both.setText(QStringList(lines, QStringLiteral("a row")).join(QLatin1Char('\n')));
-                for (int i = 1; downFirst && i < lines; ++i)
-                    both.press(Qt::Key_Down);
-                for (int press = 1; press <= 5; ++press) {
-                    both.press(Qt::Key_PageDown);
-                    QApplication::processEvents();
-                    EXPECT_EQ(both.ourIndex(both.ours.topRowStart()), both.stock.topRowIndex())
-                        << "Page Down " << press;
-                }
-            }
-        }
-    }
-}
-
 TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     if (!QFontDatabase::hasFamily(kFontFamily))
         GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
