@@ -20,6 +20,70 @@ constexpr std::size_t kWalkedSegments = 4096;
 constexpr char16_t kFirstRightToLeft = 0x0590;
 // Where a shown row's neighbour above is laid out: higher than any screen is tall.
 constexpr qreal kFarAbove = 1 << 20;
+// How many rows on either side a row's directions are looked for in: enough for the rows of digits and
+// punctuation a paragraph may hold between its words.
+constexpr int kContextRows = 8;
+
+bool isStrong(uint c) {
+    const QChar::Direction type = QChar::direction(c);
+    return type == QChar::DirL || type == QChar::DirR || type == QChar::DirAL;
+}
+
+// Brackets resolve their directions as pairs, from what they enclose and the strong character before
+// the opening one.
+int bracketDepthChange(uint c) {
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Open: return 1;
+    case QChar::Punctuation_Close: return -1;
+    default: return 0;
+    }
+}
+
+// Whether the directions of `row` depend on nothing before `before`: `before` holds a strong character
+// ahead of its first bracket, and each bracket the two close they opened.
+bool settledFromBefore(const QString& before, const QString& row) {
+    bool strongSeen = false;
+    int depth = 0;
+    for (const uint c : before.toUcs4()) {
+        const int change = bracketDepthChange(c);
+        if (change != 0 && !strongSeen) return false;
+        depth += change;
+        if (depth < 0) return false;
+        strongSeen = strongSeen || isStrong(c);
+    }
+    if (!strongSeen) return false;
+    for (const uint c : row.toUcs4()) {
+        depth += bracketDepthChange(c);
+        if (depth < 0) return false;
+    }
+    return true;
+}
+
+// Whether the directions of `row` depend on nothing past `after`: `after` holds a strong character, and
+// each bracket the two open they close.
+bool settledFromAfter(const QString& row, const QString& after) {
+    int depth = 0;
+    for (const QString* text : {&row, &after})
+        for (const uint c : text->toUcs4())
+            depth = std::max(0, depth + bracketDepthChange(c));
+    const QList<uint> following = after.toUcs4();
+    return depth == 0 && std::any_of(following.begin(), following.end(), isStrong);
+}
+
+// Whether a row may read differently alone than in its paragraph: a left-to-right row of a left-to-right
+// line (all its characters before the Hebrew block) reads the same alone, unless digits come before its
+// first letter (after Arabic they are Arabic numbers, after Hebrew they draw the neutrals around them
+// to its side).
+bool readsWithItsNeighbours(const QString& row, Qt::LayoutDirection direction) {
+    if (direction == Qt::RightToLeft) return true;
+    bool letterSeen = false;
+    for (const QChar c : row) {
+        if (c.unicode() >= kFirstRightToLeft) return true;
+        if (!letterSeen && c.direction() == QChar::DirEN) return true;
+        letterSeen = letterSeen || c.direction() == QChar::DirL;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -52,18 +116,32 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
     const qint64 line = m_document.lineOf(rowStart);
     const qint64 rowEnd = this->rowEnd(rowStart);
     shown.row = decodeText(m_document.bytes(rowStart, rowEnd), rowStart);
-    // Only right-to-left text needs them: a left-to-right row of a left-to-right line (all its characters
-    // before the Hebrew block) reads the same alone.
     const Qt::LayoutDirection direction = this->direction(rowStart);
-    const bool withNeighbours =
-        direction == Qt::RightToLeft || std::any_of(shown.row.text.begin(), shown.row.text.end(),
-                                                    [](QChar c) { return c.unicode() >= kFirstRightToLeft; });
-    const qint64 previousStart =
-        withNeighbours && rowStart > m_document.lineStart(line) ? rowStartAt(rowStart - 1) : rowStart;
-    const qint64 followingEnd =
-        withNeighbours && rowEnd < m_document.lineEnd(line) ? this->rowEnd(rowEnd) : rowEnd;
-    const QString previous = decodeText(m_document.bytes(previousStart, rowStart), previousStart).text;
-    const QString following = decodeText(m_document.bytes(rowEnd, followingEnd), rowEnd).text;
+    // A row's neutral characters, digits and brackets take their direction from the strong characters
+    // around them and the brackets they pair with, which may lie rows away (past a row of numbers, say):
+    // rows on either side are added until nothing beyond them counts, at most kContextRows of them.
+    QString previous;
+    QString following;
+    if (readsWithItsNeighbours(shown.row.text, direction)) {
+        const qint64 lineStart = m_document.lineStart(line);
+        const qint64 lineEnd = m_document.lineEnd(line);
+        qint64 previousStart = rowStart;
+        for (int i = 0; i < kContextRows && previousStart > lineStart; ++i) {
+            const qint64 start = rowStartAt(previousStart - 1);
+            const QString text = decodeText(m_document.bytes(start, previousStart), start).text;
+            previous.prepend(text);
+            previousStart = start;
+            if (settledFromBefore(previous, shown.row.text)) break;
+        }
+        qint64 followingEnd = rowEnd;
+        for (int i = 0; i < kContextRows && followingEnd < lineEnd; ++i) {
+            const qint64 end = this->rowEnd(followingEnd);
+            const QString text = decodeText(m_document.bytes(followingEnd, end), followingEnd).text;
+            following.append(text);
+            followingEnd = end;
+            if (settledFromAfter(shown.row.text, following)) break;
+        }
+    }
     QString text = shown.row.text;
     if (!inserted.isEmpty()) text.insert(shown.row.indexOfPosition(insertedAt), inserted);
 
@@ -83,20 +161,20 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
         option.setWrapMode(mode);
         layout.setTextOption(option);
         layout.beginLayout();
-        bool breaksAsTheRows = true;
-        if (wraps && !previous.isEmpty()) {
-            // QTextLayout::draw draws the last line above its clip as well, so the row before is put
-            // far above any screen, where drawing it shows nothing.
+        // QTextLayout::draw draws the last line above its clip as well, so the rows before are put far
+        // above any screen, where drawing them shows nothing.
+        int laidOut = 0;
+        while (wraps && laidOut < previous.size()) {
             QTextLine above = layout.createLine();
             above.setLineWidth(m_width);
             above.setPosition(QPointF(0, -kFarAbove));
-            breaksAsTheRows = above.textLength() == previous.size();
+            laidOut = above.textStart() + std::max(1, above.textLength());
         }
         QTextLine own = layout.createLine();
         own.setLineWidth(m_width);
         own.setPosition(QPointF(0, 0));
         shown.lineIndex = own.lineNumber();
-        breaksAsTheRows = breaksAsTheRows && own.textLength() == text.size();
+        const bool breaksAsTheRows = own.textStart() == shown.first && own.textLength() == text.size();
         layout.endLayout();
         if (breaksAsTheRows || !wraps) return;
     }

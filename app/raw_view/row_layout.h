@@ -11,9 +11,9 @@
 
 #include <QTextLayout>
 
-// A row laid out as it is drawn: `layout` holds it with the rows beside it in its line, so its ends
-// break and its directions resolve as in the whole paragraph (a caret at a row's start shows as in Qt's
-// editors); only the row's own line shows, the one before lies far above it.
+// A row laid out as it is drawn: `layout` holds it with the rows beside it in its line, as many as its
+// directions depend on, so its ends break and its directions resolve as in the whole paragraph (a caret
+// at a row's start shows as in Qt's editors); only the row's own line shows, those before lie far above.
 struct ShownRow {
     RowText row;
     // Where the row's text starts in the layout's text.

@@ -43,6 +43,17 @@ std::vector<DrawnText> drawnTexts() {
     texts.push_back({"a right-to-left line with Latin, then a left-to-right line",
                      QStringLiteral("שלום עולם hello world 123 ").repeated(6) + QLatin1Char('\n') +
                          QStringLiteral("left “to” right, 日本語 and שלום ").repeated(6)});
+    // Digits and punctuation take their direction from the strong characters around them and brackets from
+    // their pair, which may lie rows away.
+    texts.push_back({"a right-to-left line whose rows of numbers follow a Latin word",
+                     QStringLiteral("שלום abc ") + QStringLiteral("12345 – 678 … ").repeated(6) +
+                         QStringLiteral("{\"key\": 12} x שלום")});
+    texts.push_back({"a right-to-left line with a bracket pair across rows, after a Latin word",
+                     QStringLiteral("שלום x {\"key\": ") + QStringLiteral("12345 – ").repeated(10) +
+                         QStringLiteral("12}’ãשלום{\"key\": 12} 中文")});
+    texts.push_back(
+        {"a left-to-right line whose rows of numbers follow an Arabic word",
+         QStringLiteral("abc مرحبا ") + QStringLiteral("12345 – 678 ").repeated(6) + QStringLiteral("x")});
     texts.push_back({"JSON with quotes and CJK",
                      QStringLiteral("{\"name\": \"Ünïcödé – “quoted” 名前\", \"list\": [1, 2, 3], "
                                     "\"note\": \"très long texte … 長いテキスト\"}")
