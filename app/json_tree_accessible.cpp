@@ -143,7 +143,8 @@ void JsonTreeAccessible::prune(const JsonTreePath& wanted) const {
     std::erase_if(m_rows, [&](const auto& entry) {
         QAccessibleInterface* row = QAccessible::accessibleInterface(entry.second);
         const bool keep =
-            sameDocument && row->isValid() && (view.currentNode() == entry.first || !row->state().offscreen);
+            sameDocument && row->isValid() &&
+            (entry.first == wanted || view.currentNode() == entry.first || !row->state().offscreen);
         if (!keep) QAccessible::deleteAccessibleInterface(entry.second);
         return !keep;
     });

@@ -38,7 +38,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationTitle);
     presetScaleToFit(TMainForm::kClientSize);
     SafeApplication application(argc, argv);
+#ifdef _WIN32
+    // Checks the preset with the frame Windows gives. Not on Linux: there a scale changed once Qt runs
+    // (the first moment Linux tells the work area) takes the window off the accessibility bus, so screen
+    // readers lose it; the placement rules alone apply there.
     scaleToFitScreen(TMainForm::kClientSize);
+#endif
     TMainForm window;
     MainForm = &window;
     exitAfterFirstPaintIfAsked(&window);

@@ -20,8 +20,9 @@ qreal scaleToFit(QSize client, QMargins frame, QSize workArea);
 void presetScaleToFit(QSize client);
 
 // After the application object and before any window: measures the primary screen's available area and
-// the frame a window of `client` size gets, and scales Qt down further where it does not fit (on Linux
-// the only step; on Windows it finds the preset enough). Returns the factor it scaled by, 1 for none.
+// the frame a window of `client` size gets, and scales Qt down further where it does not fit (on Windows
+// it finds the preset enough). Returns the factor it scaled by, 1 for none. The window calls it on
+// Windows only: on Linux, a scale changed once Qt runs takes the window off the AT-SPI bus.
 qreal scaleToFitScreen(QSize client);
 
 // Undoes scaleToFitScreen, for a test's next screen; no window may exist.

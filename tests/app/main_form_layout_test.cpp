@@ -316,7 +316,9 @@ TEST_F(MainFormLayout, ListButtonsUseTheirOwnBoldFont) {
 }
 
 TEST_F(MainFormLayout, MemosWrapAndScrollOnlyVertically) {
-    // Both are the one editor widget, which always wraps and is always editable.
+    // Both are the one editor widget, which always wraps and is always editable. Its page is shown, so
+    // that the editor has its laid-out size and the caret's row and the first row are both in sight.
+    form.RequestPageControl->setCurrentWidget(form.ContentTab);
     form.ContentMemo->insertText(QString("word ").repeated(40));
     const qint64 last = form.ContentMemo->document().size() - 1;
     EXPECT_GT(form.ContentMemo->characterRect(last).top(), form.ContentMemo->characterRect(0).top());
