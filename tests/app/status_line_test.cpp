@@ -43,11 +43,13 @@ bool isWholeOrCut(const QString& shown, const QString& text) {
 }
 
 // The progress whole, or its detail cut with "…" before its ending (from the first " · ": the elapsed
-// time and "Escape cancels").
+// time and "Escape cancels"), or the ending alone where the room holds no more (a wider font, as under
+// Wine).
 bool isProgressWholeOrCut(const QString& shown, const QString& text) {
     const QString ending = text.mid(text.indexOf(" \u00B7 "));
-    return shown == text || (shown.endsWith(ending) &&
-                             isWholeOrCut(shown.chopped(ending.size()), text.chopped(ending.size())));
+    return shown == text || shown == ending ||
+           (shown.endsWith(ending) &&
+            isWholeOrCut(shown.chopped(ending.size()), text.chopped(ending.size())));
 }
 
 // `url` padded with a fragment, which is never sent, to `length` characters.
