@@ -70,6 +70,10 @@ bool settledFromAfter(const QString& row, const QString& after) {
     return depth == 0 && std::any_of(following.begin(), following.end(), isStrong);
 }
 
+bool hasRightToLeft(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= kFirstRightToLeft; });
+}
+
 // Whether a row may read differently alone than in its paragraph: a left-to-right row of a left-to-right
 // line (all its characters before the Hebrew block) reads the same alone, unless digits come before its
 // first letter (after Arabic they are Arabic numbers, after Hebrew they draw the neutrals around them
@@ -133,8 +137,14 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
             previousStart = start;
             if (settledFromBefore(previous, shown.row.text)) break;
         }
+        // A left-to-right row after left-to-right rows of a left-to-right line reads as it does alone,
+        // whatever follows: its digits and neutrals go with the letters before them. Laid out alone it costs
+        // one row's layout instead of up to seventeen (rows of JSON often start with digits).
+        const bool readsAlone =
+            direction == Qt::LeftToRight && !hasRightToLeft(previous) && !hasRightToLeft(shown.row.text);
+        if (readsAlone) previous.clear();
         qint64 followingEnd = rowEnd;
-        for (int i = 0; i < kContextRows && followingEnd < lineEnd; ++i) {
+        for (int i = 0; !readsAlone && i < kContextRows && followingEnd < lineEnd; ++i) {
             const qint64 end = this->rowEnd(followingEnd);
             const QString text = decodeText(m_document.bytes(followingEnd, end), followingEnd).text;
             following.append(text);
