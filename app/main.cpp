@@ -1,3 +1,4 @@
+#include "accessible_interfaces.h"
 #include "application_title.h"
 #include "first_paint_exit.h"
 #include "main_form.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationTitle);
     presetScaleToFit(TMainForm::kClientSize);
     SafeApplication application(argc, argv);
+    installAccessibleInterfaces();
 #ifdef _WIN32
     // Checks the preset with the frame Windows gives. Not on Linux: there a scale changed once Qt runs
     // (the first moment Linux tells the work area) takes the window off the accessibility bus, so screen

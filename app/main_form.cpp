@@ -1,10 +1,8 @@
 #include "main_form.h"
 
 #include "check_list.h"
-#include "combo_box_accessible.h"
 #include "error_dialog.h"
 #include "json_tree_control.h"
-#include "line_edit_accessible.h"
 #include "picture_control.h"
 #include "status_line.h"
 
@@ -13,8 +11,6 @@
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
-    LineEditAccessible::install();
-    ComboBoxAccessible::install();
     createControls();
     layOutControls();
     connectHandlers();

@@ -1,13 +1,10 @@
 #include "picture_control.h"
 
-#include "picture_accessible.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
-    PictureAccessible::install();
 }
 
 void PictureControl::setPicture(const QPixmap& picture) {

@@ -2,6 +2,7 @@
 //   accessible_count_bench single|lines <megabytes>
 // prints one line: body, MB, caret offset ms, line at the caret ms, character count ms and the count.
 // Run it under a virtual X server.
+#include "accessible_interfaces.h"
 #include "editor_bench_common.h"
 #include "raw_text_view.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    installAccessibleInterfaces();
     const bool lines = std::strcmp(argv[1], "lines") == 0;
     const double megabytes = std::atof(argv[2]);
     QWidget window;

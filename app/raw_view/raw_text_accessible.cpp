@@ -1,7 +1,5 @@
 #include "raw_text_accessible.h"
 
-#include "accessible_factory.h"
-
 #include "accessible_events.h"
 #include "raw_text_view.h"
 
@@ -20,17 +18,16 @@ QString changedText(const RawTextDocument& document, qint64 from, qint64 length)
 
 } // namespace
 
+// The interface follows the view's changes from when it is made: until a screen reader (or a test's tap)
+// asks for it, nobody listens and there are no counts to mend.
 RawTextAccessible::RawTextAccessible(RawTextView* view)
-    : QAccessibleWidget(view, QAccessible::EditableText), m_index(view->document()) {}
-
-void RawTextAccessible::install() {
-    installAccessibleFactory<RawTextAccessible, RawTextView>();
-}
-
-void RawTextAccessible::notify(RawTextView* view, Notice notice) {
-    // Asked for even without a screen reader: an interface made earlier keeps counts to mend.
-    if (auto* accessible = dynamic_cast<RawTextAccessible*>(QAccessible::queryAccessibleInterface(view)))
-        accessible->announce(notice);
+    : QAccessibleWidget(view, QAccessible::EditableText), m_index(view->document()) {
+    const auto follow = [this, view](void (RawTextView::*change)(), Notice notice) {
+        QObject::connect(view, change, &m_follower, [this, notice] { announce(notice); });
+    };
+    follow(&RawTextView::bodyReplaced, Notice::BodyReplaced);
+    follow(&RawTextView::textEdited, Notice::TextEdited);
+    follow(&RawTextView::caretMoved, Notice::CaretMoved);
 }
 
 void RawTextAccessible::announce(Notice notice) {

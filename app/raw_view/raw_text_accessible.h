@@ -21,13 +21,6 @@ public:
 
     explicit RawTextAccessible(RawTextView* view);
 
-    // Registers the factory that gives every RawTextView this interface.
-    static void install();
-
-    // What the view tells screen readers about.
-    enum class Notice { CaretMoved, TextEdited, BodyReplaced };
-    static void notify(RawTextView* view, Notice notice);
-
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;
@@ -60,10 +53,14 @@ protected:
 
 private:
     RawTextView* view() const;
+    // What the view tells screen readers about.
+    enum class Notice { CaretMoved, TextEdited, BodyReplaced };
     void announce(Notice notice);
 
     // Built as questions reach into the body; const questions extend it.
     mutable AccessibleTextIndex m_index;
     // The text as screen readers last heard of it, to tell them what an edit removed.
     std::optional<RawTextDocument> m_announced;
+    // The receiver of the view's signals: its connections end with the interface.
+    QObject m_follower;
 };

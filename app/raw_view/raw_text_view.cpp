@@ -1,6 +1,5 @@
 #include "raw_text_view.h"
 
-#include "raw_text_accessible.h"
 #include "raw_view_limits.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ constexpr int kMargin = 4;
 } // namespace
 
 RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
-    RawTextAccessible::install();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,7 +49,7 @@ void RawTextView::setBody(QByteArray body, LineEndIndex lineEnds) {
     m_layout.forget();
     syncScrollBar();
     viewport()->update();
-    RawTextAccessible::notify(this, RawTextAccessible::Notice::BodyReplaced);
+    emit bodyReplaced();
     emit textChanged();
 }
 
@@ -401,12 +399,7 @@ void RawTextView::moveCaret(qint64 pos, bool keepAnchor, bool keepGoalX) {
     m_document.closeTyping();
     restartBlink();
     ensureCaretVisible();
-    notifyAccessibility(false);
-}
-
-void RawTextView::notifyAccessibility(bool textChanged) {
-    RawTextAccessible::notify(this, textChanged ? RawTextAccessible::Notice::TextEdited
-                                                : RawTextAccessible::Notice::CaretMoved);
+    emit caretMoved();
 }
 
 void RawTextView::restartBlink() {

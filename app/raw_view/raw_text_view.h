@@ -85,7 +85,13 @@ public slots:
     void deleteSelection();
 
 signals:
+    // The text changed: a new body or an edit.
     void textChanged();
+    // The same, told apart, for those that follow the text by its changes (screen readers): a new body
+    // replaced all of it; an edit changed it as the document's last change says; the caret moved alone.
+    void bodyReplaced();
+    void textEdited();
+    void caretMoved();
 
 protected:
     bool event(QEvent* event) override;
@@ -137,7 +143,6 @@ private:
     void deleteCharacter(bool forward);
     void afterChange(qint64 caret);
     void restartBlink();
-    void notifyAccessibility(bool textChanged);
 
     RawTextDocument m_document;
     CaretStops m_stops{m_document};

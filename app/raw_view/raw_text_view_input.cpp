@@ -73,7 +73,7 @@ void RawTextView::afterChange(qint64 caret) {
     m_goalX = -1;
     restartBlink();
     ensureCaretVisible();
-    notifyAccessibility(true);
+    emit textEdited();
     emit textChanged();
 }
 

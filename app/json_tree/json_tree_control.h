@@ -58,6 +58,8 @@ signals:
     // A message for the status line (the copy key refusing a label too long to copy).
     void statusMessage(const QString& text);
     void currentNodeChanged();
+    // `node` opened or closed.
+    void expandedChanged(const JsonTreePath& node);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,9 +15,6 @@ class LineEditAccessible : public QAccessibleWidget,
 public:
     explicit LineEditAccessible(QLineEdit* edit);
 
-    // Registers the factory that gives every QLineEdit this interface.
-    static void install();
-
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;

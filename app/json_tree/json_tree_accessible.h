@@ -19,13 +19,6 @@ public:
     explicit JsonTreeAccessible(JsonTreeControl* tree);
     ~JsonTreeAccessible() override;
 
-    // Registers the factory that gives every JsonTreeControl this interface.
-    static void install();
-    // Tells screen readers that the current row changed.
-    static void announceCurrentRow(JsonTreeControl& tree);
-    // Tells screen readers that `node` opened or closed.
-    static void announceExpanded(JsonTreeControl& tree, const JsonTreePath& node);
-
     void* interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -57,6 +50,10 @@ public:
 
 private:
     JsonTreeControl* tree() const;
+    // Tells screen readers that the current row changed.
+    void announceCurrentRow();
+    // Tells screen readers that `node` opened or closed.
+    void announceExpanded(const JsonTreePath& node);
     // The interface of the row showing `node`, made when first asked for.
     QAccessibleInterface* rowInterface(const JsonTreePath& node) const;
     // Forgets rows of another document, and rows neither on screen, current nor `wanted` once there are
@@ -65,4 +62,6 @@ private:
 
     mutable std::weak_ptr<const JsonDocument> m_document;
     mutable std::vector<std::pair<JsonTreePath, QAccessible::Id>> m_rows;
+    // The receiver of the tree's signals: its connections end with the interface.
+    QObject m_follower;
 };

@@ -12,9 +12,6 @@ class ComboBoxAccessible : public QAccessibleWidget {
 public:
     explicit ComboBoxAccessible(QComboBox* combo);
 
-    // Registers the factory that gives every QComboBox this interface.
-    static void install();
-
     QString text(QAccessible::Text type) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -1,7 +1,5 @@
 #include "json_tree_accessible.h"
 
-#include "accessible_factory.h"
-
 #include "accessible_events.h"
 #include "json_tree_control.h"
 
@@ -114,15 +112,18 @@ private:
 
 } // namespace
 
-JsonTreeAccessible::JsonTreeAccessible(JsonTreeControl* tree) : QAccessibleWidget(tree, QAccessible::Tree) {}
+// The interface follows the tree's current row and opened nodes from when it is made: until a screen
+// reader (or a test's tap) asks for it, nobody listens.
+JsonTreeAccessible::JsonTreeAccessible(JsonTreeControl* tree) : QAccessibleWidget(tree, QAccessible::Tree) {
+    QObject::connect(tree, &JsonTreeControl::currentNodeChanged, &m_follower,
+                     [this] { announceCurrentRow(); });
+    QObject::connect(tree, &JsonTreeControl::expandedChanged, &m_follower,
+                     [this](const JsonTreePath& node) { announceExpanded(node); });
+}
 
 JsonTreeAccessible::~JsonTreeAccessible() {
     for (const auto& [node, id] : m_rows)
         QAccessible::deleteAccessibleInterface(id);
-}
-
-void JsonTreeAccessible::install() {
-    installAccessibleFactory<JsonTreeAccessible, JsonTreeControl>();
 }
 
 JsonTreeControl* JsonTreeAccessible::tree() const {
@@ -229,19 +230,18 @@ bool JsonTreeAccessible::selectRow(int row) {
     return true;
 }
 
-void JsonTreeAccessible::announceCurrentRow(JsonTreeControl& tree) {
-    if (!accessibleEvents::wanted() || !tree.hasFocus()) return;
-    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&tree)->focusChild();
+void JsonTreeAccessible::announceCurrentRow() {
+    if (!accessibleEvents::wanted() || !tree()->hasFocus()) return;
+    QAccessibleInterface* row = focusChild();
     if (!row) return;
     QAccessibleEvent focus(row, QAccessible::Focus);
     accessibleEvents::post(focus);
 }
 
-void JsonTreeAccessible::announceExpanded(JsonTreeControl& tree, const JsonTreePath& node) {
+void JsonTreeAccessible::announceExpanded(const JsonTreePath& node) {
     if (!accessibleEvents::wanted()) return;
-    auto* accessible = static_cast<JsonTreeAccessible*>(QAccessible::queryAccessibleInterface(&tree));
     QAccessible::State changes;
     changes.expanded = changes.collapsed = true;
-    QAccessibleStateChangeEvent changed(accessible->rowInterface(node), changes);
+    QAccessibleStateChangeEvent changed(rowInterface(node), changes);
     accessibleEvents::post(changed);
 }

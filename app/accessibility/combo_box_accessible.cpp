@@ -1,16 +1,10 @@
 #include "combo_box_accessible.h"
 
-#include "accessible_factory.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
 ComboBoxAccessible::ComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-void ComboBoxAccessible::install() {
-    installAccessibleFactory<ComboBoxAccessible, QComboBox>();
-}
 
 QComboBox* ComboBoxAccessible::comboBox() const {
     return static_cast<QComboBox*>(widget());

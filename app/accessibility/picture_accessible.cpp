@@ -1,25 +1,13 @@
 #include "picture_accessible.h"
 
-#include "accessible_factory.h"
+#include <QMetaObject>
+#include <QWidget>
 
-#include "picture_control.h"
-
-#include <QTimer>
-
-PictureAccessible::PictureAccessible(PictureControl* picture)
-    : QAccessibleWidget(picture, QAccessible::Button) {}
-
-void PictureAccessible::install() {
-    installAccessibleFactory<PictureAccessible, PictureControl>();
-}
-
-PictureControl* PictureAccessible::picture() const {
-    return static_cast<PictureControl*>(widget());
-}
+PictureAccessible::PictureAccessible(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Button) {}
 
 QString PictureAccessible::text(QAccessible::Text type) const {
     const QString text = QAccessibleWidget::text(type);
-    if (type == QAccessible::Name && text.isEmpty()) return picture()->toolTip();
+    if (type == QAccessible::Name && text.isEmpty()) return widget()->toolTip();
     return text;
 }
 
@@ -31,5 +19,5 @@ QStringList PictureAccessible::actionNames() const {
 // waits for its answer, and a click may open a dialog that waits for the user.
 void PictureAccessible::doAction(const QString& actionName) {
     if (actionName == QAccessibleActionInterface::pressAction())
-        QTimer::singleShot(0, picture(), &PictureControl::clicked);
+        QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
 }

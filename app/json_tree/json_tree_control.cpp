@@ -1,7 +1,6 @@
 #include "json_tree_control.h"
 
 #include "base/program_limits.h"
-#include "json_tree_accessible.h"
 #include "json_tree_label_text.h"
 #include "json/json_document.h"
 
@@ -20,7 +19,6 @@ JsonTreeControl::JsonTreeControl(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAttribute(Qt::WA_Hover);
     measureRows();
-    JsonTreeAccessible::install();
 }
 
 JsonTreeControl::~JsonTreeControl() = default;
@@ -39,7 +37,6 @@ void JsonTreeControl::showDocument(std::shared_ptr<JsonDocument> document) {
     horizontalScrollBar()->setValue(0);
     afterRowsChanged();
     emit currentNodeChanged();
-    JsonTreeAccessible::announceCurrentRow(*this);
 }
 
 // Row height and indentation as the style gives them to Qt's tree view for one line of text.
@@ -113,7 +110,6 @@ void JsonTreeControl::setCurrentNode(const JsonTreePath& node) {
     m_current = node;
     scrollToRow(m_rows.rowOf(node));
     emit currentNodeChanged();
-    JsonTreeAccessible::announceCurrentRow(*this);
 }
 
 void JsonTreeControl::moveCurrentToRow(std::uint64_t row) {
@@ -131,14 +127,14 @@ void JsonTreeControl::setExpanded(const JsonTreePath& node, bool expanded) {
         setCurrentNode(node);
     else
         afterRowsChanged();
-    if (m_rows.isExpanded(node) != was) JsonTreeAccessible::announceExpanded(*this, node);
+    if (m_rows.isExpanded(node) != was) emit expandedChanged(node);
 }
 
 void JsonTreeControl::expandAll(const JsonTreePath& node) {
     const bool was = m_rows.isExpanded(node);
     m_rows.expandAll(node);
     afterRowsChanged();
-    if (m_rows.isExpanded(node) != was) JsonTreeAccessible::announceExpanded(*this, node);
+    if (m_rows.isExpanded(node) != was) emit expandedChanged(node);
 }
 
 std::optional<std::uint64_t> JsonTreeControl::rowAt(const QPoint& viewportPoint) const {

@@ -1,7 +1,5 @@
 #include "line_edit_accessible.h"
 
-#include "accessible_factory.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -23,10 +21,6 @@ accessibleText::Source paragraphSource(const QString& text) {
 
 LineEditAccessible::LineEditAccessible(QLineEdit* edit)
     : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-void LineEditAccessible::install() {
-    installAccessibleFactory<LineEditAccessible, QLineEdit>();
-}
 
 QLineEdit* LineEditAccessible::lineEdit() const {
     return static_cast<QLineEdit*>(widget());

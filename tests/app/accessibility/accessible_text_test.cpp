@@ -112,7 +112,6 @@ const QStringList kLines = {"",
                             "snake_case and 3.14 or x-y"};
 
 TEST(AccessibleText, LineEditsAnswerEveryBoundaryQuestion) {
-    LineEditAccessible::install();
     for (const QString& text : kLines) {
         QLineEdit edit;
         edit.setText(text);
@@ -121,7 +120,6 @@ TEST(AccessibleText, LineEditsAnswerEveryBoundaryQuestion) {
 }
 
 TEST(AccessibleText, ComboBoxEditsAnswerEveryBoundaryQuestion) {
-    LineEditAccessible::install();
     for (const QString& text : kLines) {
         QComboBox combo;
         combo.setEditable(true);
