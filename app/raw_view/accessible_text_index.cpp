@@ -1,6 +1,6 @@
 #include "accessible_text_index.h"
 
-#include "row_layout.h"
+#include "row_text.h"
 #include "utf8.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "raw_text_view.h"
 
 #include "raw_view_limits.h"
+#include "row_walk.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -103,22 +104,12 @@ double RawTextView::estimatedRow(qint64 pos) const {
 }
 
 bool RawTextView::endIsVisibleFrom(qint64 top) const {
-    qint64 row = top;
-    for (int i = 1; i < rowsFittingBelow(top); ++i) {
-        row = m_layout.nextRowStart(row);
-        if (row < 0) return true;
-    }
-    return m_layout.nextRowStart(row) < 0;
+    const int fitting = rowsFittingBelow(top);
+    return stepRows(m_layout, top, fitting).taken < fitting;
 }
 
 qint64 RawTextView::bottomTop() const {
-    qint64 row = m_layout.rowStartAt(m_document.size());
-    for (int i = 1; i < visibleRows(); ++i) {
-        const qint64 previous = m_layout.previousRowStart(row);
-        if (previous < 0) break;
-        row = previous;
-    }
-    return row;
+    return stepRows(m_layout, m_layout.rowStartAt(m_document.size()), -(visibleRows() - 1)).row;
 }
 
 void RawTextView::syncScrollBar() {
@@ -128,7 +119,7 @@ void RawTextView::syncScrollBar() {
     qint64 total = 0;
     qint64 topRow = 0;
     if (usesExactRows()) {
-        for (qint64 row = 0; row >= 0; row = m_layout.nextRowStart(row)) {
+        for (const qint64 row : rowsFrom(m_layout, 0)) {
             if (row < m_top) ++topRow;
             ++total;
         }
@@ -140,9 +131,7 @@ void RawTextView::syncScrollBar() {
     if (usesExactRows() && topRow > maximum) {
         // The text got shorter or the view taller: the top comes down to the last page's, as the
         // scroll bar's value does.
-        m_top = 0;
-        for (int i = 0; i < maximum; ++i)
-            m_top = m_layout.nextRowStart(m_top);
+        m_top = stepRows(m_layout, 0, maximum).row;
         topRow = maximum;
     }
     int value = int(std::min<qint64>(topRow, maximum));
@@ -164,12 +153,7 @@ void RawTextView::syncScrollBar() {
 qint64 RawTextView::topForScrollValue(int value) const {
     if (value <= 0) return 0;
     if (!usesExactRows() && value >= verticalScrollBar()->maximum()) return bottomTop();
-    if (usesExactRows()) {
-        qint64 row = 0;
-        for (int i = 0; i < value; ++i)
-            row = m_layout.nextRowStart(row);
-        return row;
-    }
+    if (usesExactRows()) return stepRows(m_layout, 0, value).row;
     // The last line whose start is estimated at or above `value`, then the place in it.
     qint64 low = 0;
     qint64 high = m_document.lineCount() - 1;
@@ -195,13 +179,10 @@ void RawTextView::scrollContentsBy(int, int) {
 }
 
 void RawTextView::scrollRows(int rows) {
+    // Down one row at a time, since the view stops where the end comes in sight.
     for (; rows > 0 && !endIsVisibleFrom(m_top); --rows)
         m_top = m_layout.nextRowStart(m_top);
-    for (; rows < 0; ++rows) {
-        const qint64 previous = m_layout.previousRowStart(m_top);
-        if (previous < 0) break;
-        m_top = previous;
-    }
+    if (rows < 0) m_top = stepRows(m_layout, m_top, rows).row;
     syncScrollBar();
     viewport()->update();
 }
@@ -228,21 +209,17 @@ void RawTextView::ensureCaretVisible() {
     if (caretRow < m_top) {
         m_top = caretRow;
     } else {
-        qint64 row = m_top;
-        int seen = 1;
         const int fitting = rowsFittingBelow(m_top);
-        while (row >= 0 && row != caretRow && seen <= fitting) {
-            row = m_layout.nextRowStart(row);
-            ++seen;
-        }
-        if (row != caretRow || seen > fitting) {
-            m_top = caretRow;
-            for (int i = 1; i < visibleRows(); ++i) {
-                const qint64 previous = m_layout.previousRowStart(m_top);
-                if (previous < 0) break;
-                m_top = previous;
+        bool shown = false;
+        int seen = 0;
+        for (const qint64 row : rowsFrom(m_layout, m_top)) {
+            if (++seen > fitting) break;
+            if (row == caretRow) {
+                shown = true;
+                break;
             }
         }
+        if (!shown) m_top = stepRows(m_layout, caretRow, -(visibleRows() - 1)).row;
     }
     syncScrollBar();
     viewport()->update();
@@ -278,11 +255,10 @@ void RawTextView::paintEvent(QPaintEvent*) {
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     const bool drawCaret = hasFocus() && m_caretShown && (m_preedit.isEmpty() || m_preeditCursorShown);
     int y = firstRowY();
-    for (qint64 rowStart = m_top; rowStart >= 0 && y < viewport()->height();
-         rowStart = m_layout.nextRowStart(rowStart), y += rowHeight()) {
+    for (const qint64 rowStart : rowsFrom(m_layout, m_top)) {
+        if (y >= viewport()->height()) break;
         const bool withPreedit = rowStart == caretRow && !m_preedit.isEmpty();
-        ShownRow shown;
-        m_layout.layOut(shown, rowStart, withPreedit ? m_preedit : QString(), m_caret);
+        const ShownRow shown(m_layout, rowStart, withPreedit ? m_preedit : QString(), m_caret);
         const RowText& row = shown.row;
         int caretIndex = row.indexOfPosition(m_caret);
         // Indexes into the laid-out text, past the pre-edit text where it stands before them.
@@ -307,6 +283,7 @@ void RawTextView::paintEvent(QPaintEvent*) {
         if (drawCaret && rowStart == caretRow)
             painter.fillRect(QRectF(kMargin + shown.cursorToX(caretIndex), y, 1, rowHeight()),
                              painter.pen().brush());
+        y += rowHeight();
     }
 }
 
@@ -324,31 +301,28 @@ qint64 RawTextView::visualRowEnd(qint64 rowStart) const {
 }
 
 qint64 RawTextView::positionInRow(qint64 rowStart, qreal x) const {
-    ShownRow shown;
-    m_layout.layOut(shown, rowStart);
+    const ShownRow shown(m_layout, rowStart);
     return std::min(shown.row.positionOfIndex(shown.xToCursor(x)), visualRowEnd(rowStart));
 }
 
 qint64 RawTextView::positionAt(QPoint point) const {
-    qint64 row = m_top;
-    for (int i = (point.y() - firstRowY()) / rowHeight(); i > 0; --i) {
-        const qint64 next = m_layout.nextRowStart(row);
-        if (next < 0) return m_document.size();
-        row = next;
-    }
+    const int rowsDown = std::max(0, (point.y() - firstRowY()) / rowHeight());
+    const RowStep down = stepRows(m_layout, m_top, rowsDown);
+    if (down.taken < rowsDown) return m_document.size();
+    qint64 row = down.row;
     if (point.y() < firstRowY() && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
     return positionInRow(row, point.x() - kMargin);
 }
 
 qreal RawTextView::caretX() const {
-    ShownRow shown;
-    m_layout.layOut(shown, m_layout.rowStartAt(m_caret));
+    const ShownRow shown(m_layout, m_layout.rowStartAt(m_caret));
     return shown.cursorToX(shown.row.indexOfPosition(m_caret));
 }
 
 int RawTextView::shownRowY(qint64 rowStart) const {
     int y = firstRowY();
-    for (qint64 row = m_top; row >= 0 && y < viewport()->height(); row = m_layout.nextRowStart(row)) {
+    for (const qint64 row : rowsFrom(m_layout, m_top)) {
+        if (y >= viewport()->height()) break;
         if (row == rowStart) return y;
         y += rowHeight();
     }
@@ -359,8 +333,7 @@ QRect RawTextView::caretRect() const {
     const qint64 rowStart = m_layout.rowStartAt(m_caret);
     const int y = shownRowY(rowStart);
     if (y < 0) return QRect(kMargin, firstRowY(), 1, rowHeight());
-    ShownRow shown;
-    m_layout.layOut(shown, rowStart);
+    const ShownRow shown(m_layout, rowStart);
     return QRect(kMargin + int(shown.cursorToX(shown.row.indexOfPosition(m_caret))), y, 1, rowHeight());
 }
 
@@ -368,8 +341,7 @@ QRect RawTextView::characterRect(qint64 pos) const {
     const qint64 rowStart = m_layout.rowStartAt(pos);
     const int y = shownRowY(rowStart);
     if (y < 0) return QRect();
-    ShownRow shown;
-    m_layout.layOut(shown, rowStart);
+    const ShownRow shown(m_layout, rowStart);
     const int index = shown.row.indexOfPosition(pos);
     const qreal leading = shown.cursorToX(index);
     const qreal trailing = shown.cursorToX(std::min<int>(index + 1, int(shown.row.text.size())));

@@ -1,6 +1,8 @@
 // The raw view's editing: keys, mouse, clipboard, context menu and input methods.
 #include "raw_text_view.h"
 
+#include "row_walk.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -166,18 +168,9 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     auto verticalMove = [&](int rows) {
         const qreal x = m_goalX >= 0 ? m_goalX : caretX();
-        qint64 row = caretRow;
-        for (; rows > 0; --rows) {
-            const qint64 next = m_layout.nextRowStart(row);
-            if (next < 0) return moveCaret(m_document.size(), shift);
-            row = next;
-        }
-        for (; rows < 0; ++rows) {
-            const qint64 previous = m_layout.previousRowStart(row);
-            if (previous < 0) return moveCaret(0, shift);
-            row = previous;
-        }
-        moveCaret(positionInRow(row, x), shift, true);
+        const RowStep step = stepRows(m_layout, caretRow, rows);
+        if (step.taken < std::abs(rows)) return moveCaret(rows > 0 ? m_document.size() : 0, shift);
+        moveCaret(positionInRow(step.row, x), shift, true);
         m_goalX = x;
     };
     switch (event->key()) {
@@ -215,44 +208,24 @@ void RawTextView::movePage(bool down, bool keepAnchor) {
     const int caretY = shownRowY(caretRow);
     int targetY = pageY >= 0 ? pageY : caretY;
     if (down) {
-        qint64 row = m_top;
-        int y = firstRowY();
-        bool endInSight = false;
-        while (y + rowHeight() <= viewport()->height()) {
-            const qint64 next = m_layout.nextRowStart(row);
-            if (next < 0) {
-                endInSight = true;
-                break;
-            }
-            row = next;
-            y += rowHeight();
-        }
-        if (endInSight)
-            targetY = viewport()->height();
+        const int rowsDown = std::max(0, (viewport()->height() - firstRowY()) / rowHeight());
+        const RowStep page = stepRows(m_layout, m_top, rowsDown);
+        if (page.taken < rowsDown)
+            targetY = viewport()->height(); // the end is in sight
         else
-            m_top = row;
+            m_top = page.row;
     } else {
-        for (int i = viewport()->height() / rowHeight(); i > 0; --i) {
-            const qint64 previous = m_layout.previousRowStart(m_top);
-            if (previous < 0) break;
-            m_top = previous;
-        }
+        m_top = stepRows(m_layout, m_top, -(viewport()->height() / rowHeight())).row;
     }
-    // The scroll bar keeps the top within its range; then the caret's row, where the view now shows it,
-    // moves row by row.
+    // The scroll bar keeps the top within its range; then the caret's row moves from where the view now
+    // shows it.
     syncScrollBar();
-    int y = firstRowY();
-    for (qint64 row = m_top; row >= 0 && row < caretRow; row = m_layout.nextRowStart(row))
-        y += rowHeight();
-    for (qint64 row = caretRow; row >= 0 && row < m_top; row = m_layout.nextRowStart(row))
-        y -= rowHeight();
+    const int y = firstRowY() + int(rowsBetween(m_layout, m_top, caretRow)) * rowHeight();
+    // At least one row, and as many as reach the wanted height.
+    const int distance = down ? targetY - y : y - targetY;
+    const int rowsToGo = std::max(1, (distance + rowHeight() - 1) / rowHeight());
     const qint64 startRow = caretRow;
-    do {
-        const qint64 next = down ? m_layout.nextRowStart(caretRow) : m_layout.previousRowStart(caretRow);
-        if (next < 0) break;
-        caretRow = next;
-        y += down ? rowHeight() : -rowHeight();
-    } while (down ? y < targetY : y > targetY);
+    caretRow = stepRows(m_layout, caretRow, down ? rowsToGo : -rowsToGo).row;
     // A caret that cannot move stays where it is.
     if (caretRow != startRow) {
         const qreal x = m_goalX >= 0 ? m_goalX : caretX();

@@ -112,6 +112,10 @@ void RowLayout::setWidth(qreal width) {
     m_width = width;
 }
 
+ShownRow::ShownRow(const RowLayout& rows, qint64 rowStart, const QString& inserted, qint64 insertedAt) {
+    rows.layOut(*this, rowStart, inserted, insertedAt);
+}
+
 int ShownRow::xToCursor(qreal x) const {
     return std::clamp(line().xToCursor(x) - first, 0, int(row.text.size()));
 }
@@ -298,10 +302,6 @@ qint64 RowLayout::previousRowStart(qint64 rowStart) const {
     const qint64 line = m_document.lineOf(rowStart);
     if (rowStart > m_document.lineStart(line)) return rowStartAt(rowStart - 1);
     return line == 0 ? -1 : rowStartAt(m_document.lineEnd(line - 1));
-}
-
-RowText RowLayout::rowText(qint64 rowStart) const {
-    return decodeText(m_document.bytes(rowStart, rowEnd(rowStart)), rowStart);
 }
 
 void RowLayout::textChanged(const RawTextDocument::Change& change) {

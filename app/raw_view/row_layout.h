@@ -11,10 +11,16 @@
 
 #include <QTextLayout>
 
+class RowLayout;
+
 // A row laid out as it is drawn: `layout` holds it with the rows beside it in its line, as many as its
 // directions depend on, so its ends break and its directions resolve as in the whole paragraph (a caret
 // at a row's start shows as in Qt's editors); only the row's own line shows, those before lie far above.
 struct ShownRow {
+    // Lays out the row starting at `rowStart`, with `inserted` (an input method's pre-edit text) in its
+    // text at position `insertedAt`.
+    ShownRow(const RowLayout& rows, qint64 rowStart, const QString& inserted = {}, qint64 insertedAt = 0);
+
     RowText row;
     // Where the row's text starts in the layout's text.
     int first = 0;
@@ -58,13 +64,11 @@ public:
     // The neighbouring rows, or -1 at either end of the text.
     qint64 nextRowStart(qint64 rowStart) const;
     qint64 previousRowStart(qint64 rowStart) const;
-    RowText rowText(qint64 rowStart) const;
     Qt::LayoutDirection direction(qint64 pos) const { return m_stops.lineDirection(m_document.lineOf(pos)); }
-    // Lays out the row starting at `rowStart`, with `inserted` (an input method's pre-edit text) in its
-    // text at position `insertedAt`.
-    void layOut(ShownRow& shown, qint64 rowStart, const QString& inserted = {}, qint64 insertedAt = 0) const;
 
 private:
+    friend struct ShownRow;
+    void layOut(ShownRow& shown, qint64 rowStart, const QString& inserted, qint64 insertedAt) const;
     struct Segment {
         qint64 start;
         qint64 end;

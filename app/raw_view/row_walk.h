@@ -1,0 +1,51 @@
+#pragma once
+
+#include "row_layout.h"
+
+#include <iterator>
+
+// Walks the rows of a RowLayout, so that no caller steps through them by hand.
+
+// Where stepping `rows` rows on (back, when negative) from the row starting at `rowStart` leads: the row
+// reached, and how many rows were stepped, fewer than asked where the text's first or last row came first.
+struct RowStep {
+    qint64 row;
+    qint64 taken;
+};
+RowStep stepRows(const RowLayout& layout, qint64 rowStart, qint64 rows);
+
+// How many rows on the row starting at `to` is from the one starting at `from` (negative when it comes
+// before it).
+qint64 rowsBetween(const RowLayout& layout, qint64 from, qint64 to);
+
+// The rows from the one starting at `rowStart` to the text's last, in order:
+//   for (const qint64 row : rowsFrom(layout, start)) ...
+class RowsFrom {
+public:
+    class Iterator {
+    public:
+        Iterator(const RowLayout& layout, qint64 row) : m_layout(&layout), m_row(row) {}
+        qint64 operator*() const { return m_row; }
+        Iterator& operator++() {
+            m_row = m_layout->nextRowStart(m_row);
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return m_row < 0; }
+
+    private:
+        const RowLayout* m_layout;
+        qint64 m_row;
+    };
+
+    RowsFrom(const RowLayout& layout, qint64 rowStart) : m_layout(layout), m_start(rowStart) {}
+    Iterator begin() const { return {m_layout, m_start}; }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    const RowLayout& m_layout;
+    qint64 m_start;
+};
+
+inline RowsFrom rowsFrom(const RowLayout& layout, qint64 rowStart) {
+    return {layout, rowStart};
+}
