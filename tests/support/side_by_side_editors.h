@@ -83,6 +83,10 @@ struct SideBySide {
             widget->show();
         }
         stock.setTabChangesFocus(true);
+        // The view wraps every row and never scrolls sideways. The stock editor shows a horizontal scroll
+        // bar where a wrapped row with a tab in a right-to-left line measures a pixel wider than the view
+        // (with the widths Windows' fonts give), and that bar takes a row from its page; so it has none.
+        stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The view's tab stops are eight spaces apart; the stock editor's default is 80 pixels.
         stock.setTabStopDistance(kTabStopSpaces * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     }

@@ -29,6 +29,19 @@ namespace {
 
 const QString kFontFamily = QStringLiteral("Noto Sans CJK JP");
 
+// On Windows the emoji font is named, so that an emoji is drawn from it whatever script the text before it
+// is in: Qt's offscreen platform there falls back by script, and an emoji after Korean or Hebrew text would
+// get another font's glyphs (the CJK font's empty boxes, two for a flag), one after Latin text the emoji
+// font's, so a row starting at the emoji would wrap otherwise than in its line. On Linux the fallback
+// fontconfig gives is left as it is.
+QFont testFont() {
+    QFont font(kFontFamily, 10);
+#ifdef Q_OS_WIN
+    font.setFamilies({kFontFamily, QStringLiteral("Noto Color Emoji")});
+#endif
+    return font;
+}
+
 // Typed as they are; a text is made of them, with spaces and tabs between.
 const QStringList kPieces = {
     QStringLiteral("word"),
@@ -252,7 +265,7 @@ TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     const int steps = environmentNumber("QUOVIX_SIDE_BY_SIDE_STEPS", 40);
     const int seconds = environmentNumber("QUOVIX_SIDE_BY_SIDE_SECONDS", 0);
     const quint32 seeds = seconds > 0 ? std::numeric_limits<quint32>::max() : 10;
-    SideBySide both(QFont(kFontFamily, 10));
+    SideBySide both(testFont());
     // As the body editor: a final line end is a line of its own, as in the stock editor.
     both.ours.setKeepsFinalLineEnd(true);
     QElapsedTimer clock;
