@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 kBlockBytes = 64 * 1024;
+constexpr qint64 kUnitCountBlockBytes = 64 * 1024;
 // An edit can change how the bytes next to it group into characters (a CR meeting an LF, the parts of
 // a UTF-8 sequence meeting): blocks this close to it are counted again.
 constexpr qint64 kEditReach = 4;
@@ -84,7 +84,7 @@ void AccessibleTextIndex::reset() {
 }
 
 AccessibleTextIndex::Block AccessibleTextIndex::blockAt(qint64 from, qint64 limit) const {
-    qint64 end = std::min(limit, m_document.boundaryAtOrBefore(from + kBlockBytes));
+    qint64 end = std::min(limit, m_document.boundaryAtOrBefore(from + kUnitCountBlockBytes));
     if (end <= from) end = m_document.nextPosition(from);
     // Counted where the bytes lie when one buffer holds them all, as it does until the text is edited.
     qint64 units = -1;
