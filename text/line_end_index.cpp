@@ -1,5 +1,6 @@
 #include "line_end_index.h"
 
+#include "byte_scan.h"
 #include "line_ends.h"
 #include "parallel_parts.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 // Line ends are counted per block of this many bytes, so the count before a position reads at most one block.
 constexpr qint64 kLineEndBlockBytes = 1024;
+
+constexpr byteScan::ByteSet kLineEndBytes{.listed = {'\n', '\r'}, .listedCount = 2};
 
 // Each line end is counted at its last byte: an LF, or a CR that no LF follows.
 bool endsLineAt(const char* data, qint64 i, qint64 size) {
@@ -48,18 +51,7 @@ qint64 countLineEnds(const char* data, qint64 from, qint64 to, qint64 size) {
 }
 
 const char* findLineEndByte(const char* from, const char* to) {
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; to - from >= 16; from += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(here, cr)));
-        if (mask != 0) return from + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    for (; from < to; ++from)
-        if (isLineEndByte(*from)) return from;
-    return to;
+    return byteScan::findFirst(from, to, kLineEndBytes);
 }
 
 void LineEndIndex::extend(const char* data, qint64 size) {
