@@ -62,8 +62,8 @@ TEST(ByteScan, ASetHoldsItsListedBytesThoseBelowItsBoundAndNonAsciiWhenAsked) {
         bool escaped;
         bool nonAscii;
     } cases[] = {
-        {0x00, true, false}, {0x1f, true, false}, {0x20, false, false}, {'"', true, false},
-        {'\\', true, false}, {0x7f, false, false}, {0x80, false, true}, {0xff, false, true},
+        {0x00, true, false}, {0x1f, true, false},  {0x20, false, false}, {'"', true, false},
+        {'\\', true, false}, {0x7f, false, false}, {0x80, false, true},  {0xff, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.byte));
