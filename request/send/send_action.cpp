@@ -134,7 +134,8 @@ std::unique_ptr<JsonParseJob> treeParse(const Outcome& outcome, ArrivingBodyWork
     return std::make_unique<JsonParseJob>(outcome.body, responseCeiling - outcome.body.size());
 }
 
-// False when the tree's parse was cancelled.
+// The raw view, then for an answer announced as JSON its tree (none for an empty body); false when the
+// tree's parse was cancelled.
 bool showBodyAndTree(Outcome& outcome, ArrivingBodyWork& arrivingWork, std::int64_t responseCeiling,
                      SendView& view, ExchangeObserver* observer) {
     const std::unique_ptr<JsonParseJob> parse =
