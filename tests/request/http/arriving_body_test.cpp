@@ -92,7 +92,13 @@ TEST(ArrivingBody, AReaderWaitsForWhatItWantsTheEndADropOrItsStop) {
                 EXPECT_EQ(extent.dropped, c.extent.dropped);
             } else {
                 body->end(); // lets the reader go
-                ASSERT_EQ(waiting.wait_for(kWakeLimit), std::future_status::ready) << "the end wakes it";
+                const bool endWoke = waiting.wait_for(kWakeLimit) == std::future_status::ready;
+                EXPECT_TRUE(endWoke) << "the end wakes it";
+                if (!endWoke) {
+                    // The body lost a wake; the reader's own stop still reaches it, so the run goes on.
+                    stop = true;
+                    reader.wake();
+                }
                 EXPECT_TRUE(waiting.get().ended);
             }
             EXPECT_EQ(reader.bytes(), body->bytes()) << "a settled body's bytes stay where they are";
