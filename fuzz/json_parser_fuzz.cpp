@@ -70,7 +70,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
     const std::size_t piece = 1 + data[0] % 16;
     std::string outcome;
     {
-        JsonParseJob job(body, std::numeric_limits<std::int64_t>::max(), piece);
+        JsonParseJob job(ArrivingBodyReader(body), size, std::numeric_limits<std::int64_t>::max(), piece);
         for (std::size_t have = 0; have < cut; have += piece) {
             const std::size_t count = std::min(piece, cut - have);
             char* room = body->room(count);
@@ -83,7 +83,7 @@ std::string outcomeDropped(const std::uint8_t* data, std::size_t size, std::size
         else
             body->drop();
         try {
-            const auto document = job.result(nullptr, std::chrono::steady_clock::now());
+            const auto document = job.result(nullptr);
             if (document) outcome = jsonTextOf(*document);
         } catch (const JsonParseCancelled&) {
             outcome = "cancelled";

@@ -41,8 +41,21 @@ cmake --build "$build"
 status=0
 # Wine itself now and then fails a program as it starts or ends (a crash at exit, a helper program
 # that never started), each time in a different test that then passed many times over. So a test
-# that fails is run once more; its first failure stays in the output above the second run.
-(cd "$build" && ctest --output-on-failure --timeout 120 -j2 --repeat until-pass:2) || status=$?
+# that fails is run once more; its first failure stays in the output above the second run, and a line
+# at the end names each test that passed only then, so a fault that fails now and then is not lost.
+log=$build/ctest-output.log
+(cd "$build" && ctest --output-on-failure --timeout 120 -j2 --repeat until-pass:2 | tee "$log"
+    exit "${PIPESTATUS[0]}") || status=$?
+awk '/Test +#[0-9]+: / {
+    name = $0
+    sub(/.*Test +#[0-9]+: /, "", name)
+    sub(/ .*/, "", name)
+    if ($0 ~ / Passed /) {
+        if (name in failed) print "Passed only when run again under Wine: " name
+    } else {
+        failed[name] = 1
+    }
+}' "$log"
 cmake --build "$build" --target windows-zip >/dev/null
 "$root/scripts/check-windows-zip.sh" "$build" || status=1
 cmake --build "$build" --target windows-installer >/dev/null

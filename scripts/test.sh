@@ -12,6 +12,9 @@ cmake --build "$root/build-tests"
 linux=0
 (
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+    # LeakSanitizer is off unless ASAN_OPTIONS asks for it (detect_leaks=1): where it cannot run, under
+    # ptrace (a debugger, strace, some CI sandboxes), it ends every test program with a fatal error of
+    # its own, whatever the test found.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
     cd "$root/build-tests"
     ctest --output-on-failure --timeout 300 -j2

@@ -1,5 +1,6 @@
 #include "line_end_index.h"
 
+#include "byte_scan.h"
 #include "line_ends.h"
 #include "parallel_parts.h"
 
@@ -11,7 +12,10 @@
 
 namespace {
 
-constexpr qint64 kBlockBytes = 1024;
+// Line ends are counted per block of this many bytes, so the count before a position reads at most one block.
+constexpr qint64 kLineEndBlockBytes = 1024;
+
+constexpr byteScan::ByteSet kLineEndBytes{.listed = {'\n', '\r'}, .listedCount = 2};
 
 // Each line end is counted at its last byte: an LF, or a CR that no LF follows.
 bool endsLineAt(const char* data, qint64 i, qint64 size) {
@@ -47,32 +51,21 @@ qint64 countLineEnds(const char* data, qint64 from, qint64 to, qint64 size) {
 }
 
 const char* findLineEndByte(const char* from, const char* to) {
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; to - from >= 16; from += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(here, cr)));
-        if (mask != 0) return from + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    for (; from < to; ++from)
-        if (isLineEndByte(*from)) return from;
-    return to;
+    return byteScan::findFirst(from, to, kLineEndBytes);
 }
 
 void LineEndIndex::extend(const char* data, qint64 size) {
     const qint64 counted = countedBlocks();
-    const qint64 blocks = std::max(counted, size > 0 ? (size - 1) / kBlockBytes : 0);
+    const qint64 blocks = std::max(counted, size > 0 ? (size - 1) / kLineEndBlockBytes : 0);
     m_blockPrefix.resize(std::size_t(blocks + 1));
     // Each new block's own count first, many blocks in parts side by side; then the running total.
     const qint64 newBlocks = blocks - counted;
-    const int parts = parallelParts::partsFor(newBlocks * kBlockBytes);
+    const int parts = parallelParts::partsFor(newBlocks * kLineEndBlockBytes);
     parallelParts::run(parts, [&](int part) {
         const qint64 last = counted + parallelParts::partStart(newBlocks, parts, part + 1);
         for (qint64 k = counted + parallelParts::partStart(newBlocks, parts, part); k < last; ++k)
             m_blockPrefix[std::size_t(k + 1)] =
-                countLineEnds(data, k * kBlockBytes, (k + 1) * kBlockBytes, size);
+                countLineEnds(data, k * kLineEndBlockBytes, (k + 1) * kLineEndBlockBytes, size);
     });
     for (qint64 k = counted + 1; k <= blocks; ++k)
         m_blockPrefix[std::size_t(k)] += m_blockPrefix[std::size_t(k - 1)];
@@ -83,8 +76,8 @@ void LineEndIndex::clear() {
 }
 
 qint64 LineEndIndex::lineEndsBefore(const char* data, qint64 size, qint64 pos) const {
-    const qint64 block = std::min(pos / kBlockBytes, countedBlocks());
-    return m_blockPrefix[std::size_t(block)] + countLineEnds(data, block * kBlockBytes, pos, size);
+    const qint64 block = std::min(pos / kLineEndBlockBytes, countedBlocks());
+    return m_blockPrefix[std::size_t(block)] + countLineEnds(data, block * kLineEndBlockBytes, pos, size);
 }
 
 qint64 LineEndIndex::positionAfterLineEnd(const char* data, qint64 size, qint64 rank) const {
@@ -92,7 +85,7 @@ qint64 LineEndIndex::positionAfterLineEnd(const char* data, qint64 size, qint64 
     const auto after = std::upper_bound(m_blockPrefix.begin(), m_blockPrefix.end(), rank - 1);
     const qint64 block = qint64(after - m_blockPrefix.begin()) - 1;
     qint64 seen = m_blockPrefix[std::size_t(block)];
-    for (qint64 i = block * kBlockBytes; i < size; ++i) {
+    for (qint64 i = block * kLineEndBlockBytes; i < size; ++i) {
         if (endsLineAt(data, i, size) && ++seen == rank) return i + 1;
     }
     return size;

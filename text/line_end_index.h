@@ -32,6 +32,6 @@ public:
 private:
     qint64 countedBlocks() const { return qint64(m_blockPrefix.size()) - 1; }
 
-    // m_blockPrefix[k] = line ends at indexes below k * kBlockBytes.
+    // m_blockPrefix[k] = line ends at indexes below k * kLineEndBlockBytes.
     std::vector<qint64> m_blockPrefix{0};
 };

@@ -1,18 +1,15 @@
 #include "accessible_text_index.h"
 
+#include "byte_scan.h"
 #include "row_text.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <climits>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-constexpr qint64 kBlockBytes = 64 * 1024;
+constexpr qint64 kUnitCountBlockBytes = 64 * 1024;
 // An edit can change how the bytes next to it group into characters (a CR meeting an LF, the parts of
 // a UTF-8 sequence meeting): blocks this close to it are counted again.
 constexpr qint64 kEditReach = 4;
@@ -33,27 +30,17 @@ Character characterAt(const unsigned char* data, qint64 i, qint64 size) {
 }
 
 // UTF-16 units of the whole characters in `data` (a CR LF pair is one line end, one unit). ASCII other than
-// CR is one unit a byte and is counted 16 bytes at a time: most bodies are mostly such runs.
+// CR is one unit a byte and is stepped over in runs: most bodies are mostly such runs.
 qint64 unitsIn(const unsigned char* data, qint64 size) {
+    constexpr byteScan::ByteSet kOwnLook{.listed = {'\r'}, .listedCount = 1, .nonAscii = true};
+    const auto* const text = reinterpret_cast<const char*>(data);
     qint64 i = 0;
     qint64 units = 0;
     while (i < size) {
-#ifdef __SSE2__
-        if (i + 16 <= size) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const int special =
-                _mm_movemask_epi8(here) | _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')));
-            if (special == 0) {
-                i += 16;
-                units += 16;
-                continue;
-            }
-            // The ASCII before the first byte that needs a look of its own, one unit each.
-            const int plain = __builtin_ctz(unsigned(special));
-            i += plain;
-            units += plain;
-        }
-#endif
+        const qint64 plain = byteScan::findFirst(text + i, text + size, kOwnLook) - (text + i);
+        i += plain;
+        units += plain;
+        if (i == size) break;
         const Character character = characterAt(data, i, size);
         i += character.bytes;
         units += character.units;
@@ -84,7 +71,7 @@ void AccessibleTextIndex::reset() {
 }
 
 AccessibleTextIndex::Block AccessibleTextIndex::blockAt(qint64 from, qint64 limit) const {
-    qint64 end = std::min(limit, m_document.boundaryAtOrBefore(from + kBlockBytes));
+    qint64 end = std::min(limit, m_document.boundaryAtOrBefore(from + kUnitCountBlockBytes));
     if (end <= from) end = m_document.nextPosition(from);
     // Counted where the bytes lie when one buffer holds them all, as it does until the text is edited.
     qint64 units = -1;

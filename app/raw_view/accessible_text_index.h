@@ -8,7 +8,7 @@
 
 // Maps between the document's byte positions and the offsets screen readers count in: UTF-16 units of
 // the text as the view shows it, one unit for each line end. Counts are kept per block of about
-// kBlockBytes, made only as far as a question reaches and mended block by block after an edit, so
+// kUnitCountBlockBytes, made only as far as a question reaches and mended block by block after an edit, so
 // reading near the caret never counts a whole 1 GB body and typing never counts it again.
 class AccessibleTextIndex {
 public:

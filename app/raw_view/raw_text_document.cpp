@@ -14,7 +14,7 @@ namespace {
 constexpr QByteArrayView kCrLf("\r\n");
 // Short stretches of text are gathered into blocks of this size before they go to a sink, so short
 // lines do not mean tiny writes; stretches of at least kDirectRunBytes go out from the pieces as they are.
-constexpr qint64 kBlockBytes = 1 << 20;
+constexpr qint64 kGatherBlockBytes = 1 << 20;
 constexpr qint64 kDirectRunBytes = 64 * 1024;
 
 QByteArray withCrLfLineEnds(QByteArrayView text) {
@@ -118,7 +118,7 @@ bool RawTextDocument::writeRange(qint64 from, qint64 to, const Sink& sink) const
     // Filled by memcpy rather than QByteArray::append: a body of short lines means millions of stretches.
     std::unique_ptr<char[]> block;
     // The text of [from, to) takes at most twice its bytes (every byte a lone line end).
-    const qint64 capacity = std::min(kBlockBytes, 2 * (to - from));
+    const qint64 capacity = std::min(kGatherBlockBytes, 2 * (to - from));
     qint64 filled = 0;
     auto flush = [&]() {
         const bool written = filled == 0 || sink(block.get(), filled);

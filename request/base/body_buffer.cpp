@@ -4,6 +4,7 @@
 #include "platform/memory_pages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,9 @@ std::int64_t BodyBuffer::grownCapacity() const {
 }
 
 void BodyBuffer::reserveTotal(std::int64_t capacity) {
+    // Readers on other threads hold pointers into a settled buffer: moving its bytes would pull them from
+    // under those readers.
+    assert(!settled() || capacity <= m_bytes.capacity());
     m_bytes.reserve(capacity);
     adviseHugePagesIfBig(m_bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "base/body_buffer.h"
 #include "base/errors.h"
+#include "byte_scan.h"
 #include "parallel_parts.h"
 #include "platform/shared_read.h"
 #include "utf8.h"
@@ -9,13 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 constexpr char kUnableToOpen[] = "Unable to open file \"%1\"";
@@ -26,30 +21,12 @@ QuovixError unableToOpen(const QString& path) {
     return QuovixError(ErrorKind::EFOpenError, QString(kUnableToOpen).arg(path).toStdString());
 }
 
-// Whether any of the eight bytes is 0 or has its top bit set.
-bool needsALook(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kTops = 0x8080808080808080u;
-    return ((word | ((word - kOnes) & ~word)) & kTops) != 0;
-}
-
-// The first byte in [p, end) that is 0 or not ASCII, or `end`. Runs of ASCII, the bulk of a body, are
-// stepped over 16 or eight bytes at a time.
+// The first byte in [p, end) that is 0 or not ASCII, or `end`: runs of ASCII, the bulk of a body, are
+// stepped over 16 bytes at a time.
 unsigned char* skipPlainAscii(unsigned char* p, const unsigned char* end) {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero)));
-        if (mask != 0) return p + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    std::uint64_t word;
-    while (end - p >= 8 && (std::memcpy(&word, p, 8), !needsALook(word)))
-        p += 8;
-    while (p < end && *p != 0 && *p < 0x80)
-        ++p;
-    return p;
+    constexpr byteScan::ByteSet kZeroOrNonAscii{.below = 1, .nonAscii = true};
+    const char* const from = reinterpret_cast<const char*>(p);
+    return p + (byteScan::findFirst(from, reinterpret_cast<const char*>(end), kZeroOrNonAscii) - from);
 }
 
 // In place over [p, end): each byte outside a valid UTF-8 sequence becomes "?". Returns the first NUL,

@@ -1,6 +1,8 @@
 #include "http/arriving_body.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 void ArrivingBody::expect(std::int64_t length) {
     m_announced = length;
@@ -48,4 +50,9 @@ ArrivingBody::Extent ArrivingBody::waitFor(std::size_t wanted, const std::atomic
 void ArrivingBody::wakeReaders() const {
     { const std::lock_guard lock(m_mutex); } // a reader between its test of `stop` and its wait is in it now
     m_changed.notify_all();
+}
+
+ArrivingBodyReader::ArrivingBodyReader(std::shared_ptr<const ArrivingBody> body)
+    : m_body(std::move(body)), m_bytes(m_body->bytes()) {
+    assert(m_body->settled());
 }

@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string_view>
+
+class ArrivingBodyReader;
 
 // One answer's body, from its first byte until the last of its holders lets it go. The client that
 // receives it and whatever reads it meanwhile (the tree's parse) hold it jointly, so its bytes cannot
@@ -20,8 +23,8 @@
 // (end) or was cut off (drop). Only the bytes committed count: room offered for a read that never
 // came back is not part of the body.
 //
-// A reader may read the first `size` bytes that waitFor() reports, at bytes(), once the body is
-// settled (its room for the whole announced length is reserved, so its bytes no longer move).
+// Readers on other threads read it through an ArrivingBodyReader, which can be had once the body is
+// settled: its room for the whole announced length is reserved, so its bytes no longer move.
 class ArrivingBody {
 public:
     struct Extent {
@@ -58,12 +61,11 @@ public:
     // The bytes that arrived, shared, not copied; once the body has ended or was dropped.
     QByteArray arrived() const { return m_bytes; }
 
-    // The readers' side: waits until at least `wanted` bytes are there, the body has ended, or `stop`
-    // is set (then wakeReaders() must follow, so that the wait sees it).
+private:
+    friend class ArrivingBodyReader;
+
     Extent waitFor(std::size_t wanted, const std::atomic<bool>& stop) const;
     void wakeReaders() const;
-
-private:
     void publish(bool ended, bool dropped);
     void close(bool dropped);
 
@@ -78,4 +80,26 @@ private:
     // The receiver wakes the readers only once they can go on: waking a parse for every read would
     // cost more than it reads.
     mutable std::size_t m_wanted = std::numeric_limits<std::size_t>::max();
+};
+
+// A reader's hold on a settled arriving body, from any thread: its bytes stay where they are while
+// the reader holds it, and the reader may read the first `size` of them that waitFor() reports.
+class ArrivingBodyReader {
+public:
+    // `body` must be settled.
+    explicit ArrivingBodyReader(std::shared_ptr<const ArrivingBody> body);
+
+    const char* bytes() const { return m_bytes; }
+    // Waits until at least `wanted` bytes are there, the body has ended, or `stop` is set; whoever sets
+    // `stop` while the reader may wait calls wake() after it, so that the wait sees it.
+    ArrivingBody::Extent waitFor(std::size_t wanted, const std::atomic<bool>& stop) const {
+        return m_body->waitFor(wanted, stop);
+    }
+    void wake() const { m_body->wakeReaders(); }
+    // The bytes that arrived, shared, not copied; once the body has ended or was dropped.
+    QByteArray arrived() const { return m_body->arrived(); }
+
+private:
+    std::shared_ptr<const ArrivingBody> m_body;
+    const char* m_bytes;
 };

@@ -8,7 +8,11 @@
 #include <string>
 
 // How far one exchange has come, as the client reports it while it runs, and then how far the
-// Send's last step has come.
+// Send's last step has come. The tree's phase lives here, in the exchange's room, although only the
+// Send builds a tree: whoever follows a Send hears the exchange and the tree's parse as one run of
+// reports through one observer, with one progress text and one pacer, so the status line goes on
+// from the body's last bytes into the tree without a seam; http/ is below send/ and cannot name
+// what the Send adds.
 enum class ExchangePhase {
     Resolving,
     Connecting,
@@ -22,7 +26,7 @@ enum class ExchangePhase {
 
 struct ExchangeProgress {
     ExchangePhase phase = ExchangePhase::Resolving;
-    std::chrono::steady_clock::duration elapsed{}; // since the exchange began
+    std::chrono::steady_clock::duration elapsed{}; // since the exchange began, in a Send since the Send did
     std::int64_t bytesReceived = 0;                // everything read from the connection
     std::int64_t bodyBytes = 0;                    // body bytes kept so far
     std::int64_t treeBytesRead = 0;                // while building the tree: body bytes parsed

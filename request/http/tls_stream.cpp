@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,14 @@ bool isUnrooted(int error) {
     return error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT ||
            error == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY ||
            error == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || error == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+}
+
+// OpenSSL asks to wait for the socket, in either direction whatever the call (a read may have to write
+// during a renegotiation); empty for any other outcome, which is a failure.
+std::optional<TcpStream::Direction> socketWaitAskedFor(int sslError) {
+    if (sslError == SSL_ERROR_WANT_READ) return TcpStream::Direction::Read;
+    if (sslError == SSL_ERROR_WANT_WRITE) return TcpStream::Direction::Write;
+    return std::nullopt;
 }
 
 bool isIpAddress(const std::string& host) {
@@ -95,11 +104,10 @@ void TlsStream::handshake(const std::string& host, const WaitLimits& limits) {
             m_open = true;
             return;
         }
-        const int error = m_library.sslError(m_ssl, result);
-        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) throw failed();
-        const auto direction =
-            error == SSL_ERROR_WANT_READ ? TcpStream::Direction::Read : TcpStream::Direction::Write;
-        if (!m_tcp.waitUntil(direction, deadline))
+        const std::optional<TcpStream::Direction> direction =
+            socketWaitAskedFor(m_library.sslError(m_ssl, result));
+        if (!direction) throw failed();
+        if (!m_tcp.waitUntil(*direction, deadline))
             throw QuovixError(ErrorKind::ESocketError, formatMessage(kHandshakeTimedOut, {m_tcp.peerName()}));
     }
 }
@@ -114,12 +122,7 @@ std::size_t TlsStream::readSome(char* data, std::size_t size) {
         }
         const int error = m_library.sslError(m_ssl, result);
         if (error == SSL_ERROR_ZERO_RETURN) return 0;
-        if (error == SSL_ERROR_WANT_READ)
-            m_tcp.waitToRead();
-        else if (error == SSL_ERROR_WANT_WRITE)
-            m_tcp.waitToWrite();
-        else
-            fail(ErrorKind::EHTTPClient, kStreamReadFailed);
+        if (!waitForSocket(error)) fail(ErrorKind::EHTTPClient, kStreamReadFailed);
     }
 }
 
@@ -132,14 +135,19 @@ void TlsStream::writeAll(std::string_view bytes) {
             bytes.remove_prefix(std::size_t(result));
             continue;
         }
-        const int error = m_library.sslError(m_ssl, result);
-        if (error == SSL_ERROR_WANT_WRITE)
-            m_tcp.waitToWrite();
-        else if (error == SSL_ERROR_WANT_READ)
-            m_tcp.waitToRead();
-        else
+        if (!waitForSocket(m_library.sslError(m_ssl, result)))
             fail(ErrorKind::EWriteError, kStreamWriteFailed);
     }
+}
+
+bool TlsStream::waitForSocket(int sslError) {
+    const std::optional<TcpStream::Direction> direction = socketWaitAskedFor(sslError);
+    if (!direction) return false;
+    if (*direction == TcpStream::Direction::Read)
+        m_tcp.waitToRead();
+    else
+        m_tcp.waitToWrite();
+    return true;
 }
 
 // A root the store holds already, or one OpenSSL cannot read, is simply passed over.

@@ -39,6 +39,10 @@ public:
 
 private:
     void handshake(const std::string& host, const WaitLimits& limits);
+    // After a read or write that did not go through: waits for the socket as OpenSSL asks with
+    // `sslError`, within the TCP stream's limits (which throw when they run out); false when it asks for
+    // no wait (the call failed).
+    bool waitForSocket(int sslError);
     void addSystemRoots();
     static int verifyPeer(X509_STORE_CTX* chain, void* stream);
     bool systemTrustsUnrootedChain(X509_STORE_CTX* chain) const;

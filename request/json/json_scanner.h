@@ -1,9 +1,9 @@
 #pragma once
 
+#include "byte_scan.h"
 #include "json/huge_page_blocks.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -162,32 +162,6 @@ inline JsonToken JsonScanner::punctuationToken(char c) {
     }
 }
 
-namespace jsonScanDetail {
-
-// The first quote or backslash at or after `p`, or `end`; eight bytes per step.
-inline const char* findQuoteOrBackslash(const char* p, const char* end, char quote) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote);
-    const std::uint64_t backslashes = kOnes * static_cast<unsigned char>('\\');
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t q = word ^ quotes;
-        const std::uint64_t b = word ^ backslashes;
-        // Sets the high bit of each zero byte of q or b; the lowest one set is the first match.
-        const std::uint64_t found = ((q - kOnes) & ~q & kHighs) | ((b - kOnes) & ~b & kHighs);
-        if (found) return p + (std::countr_zero(found) >> 3);
-        p += 8;
-    }
-    while (p != end && *p != quote && *p != '\\')
-        ++p;
-    return p;
-}
-
-} // namespace jsonScanDetail
-
 inline JsonToken JsonScanner::scanString(char quote) {
     const char* start = m_pos + 1;
     const char* stop = findStringStop(start, quote);
@@ -200,7 +174,7 @@ inline JsonToken JsonScanner::scanString(char quote) {
 
 inline const char* JsonScanner::findStringStop(const char* p, char quote) {
     for (;;) {
-        p = jsonScanDetail::findQuoteOrBackslash(p, m_end, quote);
+        p = byteScan::findFirst(p, m_end, {.listed = {quote, '\\'}, .listedCount = 2});
         if (p != m_end) return p;
         if (!waitForMore()) failStringEnd();
     }

@@ -1,6 +1,7 @@
 #include "json/json_text.h"
 
 #include "ascii_text.h"
+#include "byte_scan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,27 +48,12 @@ void cutTo(LengthOnly& out, std::size_t limit) {
 }
 void cutTo(FixedMemory&, std::size_t) {}
 
-// Bytes of a string that its JSON text escapes.
-bool needsEscape(unsigned char byte) {
-    return byte < 0x20 || byte == '"' || byte == '\\';
-}
-
-// The first byte at or after `from` that the JSON text escapes (text.size() for none), eight
-// bytes at a time: a word holds such a byte if one of its bytes is below 0x20 or equals '"' or
-// '\\' (a borrow can flag more bytes after a true one; the bytewise search settles it).
+// The first byte at or after `from` that the JSON text escapes (a control character, '"' or '\\'), or
+// text.size() for none.
 std::size_t nextEscape(std::string_view text, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    for (; from + 8 <= text.size(); from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + from, 8);
-        const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
-        if (control | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) break;
-    }
-    while (from < text.size() && !needsEscape(static_cast<unsigned char>(text[from])))
-        ++from;
-    return from;
+    constexpr byteScan::ByteSet kEscaped{.listed = {'"', '\\'}, .listedCount = 2, .below = 0x20};
+    return std::size_t(byteScan::findFirst(text.data() + from, text.data() + text.size(), kEscaped) -
+                       text.data());
 }
 
 // Appends `text` escaped and in double quotes, stopping early once `out` reaches `limit`.

@@ -19,3 +19,9 @@ long residentKilobytes() {
     }
     return pages * (::sysconf(_SC_PAGESIZE) / 1024);
 }
+
+std::int64_t physicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::int64_t(pages) * pageSize : 0;
+}

@@ -19,3 +19,9 @@ long peakResidentKilobytes() {
 long residentKilobytes() {
     return long(memoryCounters().WorkingSetSize / 1024);
 }
+
+std::int64_t physicalMemoryBytes() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return ::GlobalMemoryStatusEx(&status) ? std::int64_t(status.ullTotalPhys) : 0;
+}

@@ -7,7 +7,8 @@ void ArrivingBodyWork::bodyArrived(const Response& head, const std::shared_ptr<c
     if (body->settled() && !m_treeDecided) {
         m_treeDecided = true;
         if (announcesJson(head.headerLines))
-            m_treeParse = std::make_unique<JsonParseJob>(body, m_responseCeiling - body->announcedLength(),
-                                                         m_parseStep);
+            m_treeParse =
+                std::make_unique<JsonParseJob>(ArrivingBodyReader(body), std::size_t(body->announcedLength()),
+                                               m_responseCeiling - body->announcedLength(), m_parseStep);
     }
 }

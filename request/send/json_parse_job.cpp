@@ -17,13 +17,13 @@ JsonParseJob::JsonParseJob(QByteArray body, std::int64_t memoryLimit) : m_body(s
     start([this, limit = allowedMemory(memoryLimit)] { return parseJson(m_body, limit, &m_watch); });
 }
 
-JsonParseJob::JsonParseJob(std::shared_ptr<const ArrivingBody> body, std::int64_t memoryLimit,
+JsonParseJob::JsonParseJob(ArrivingBodyReader body, std::size_t announcedLength, std::int64_t memoryLimit,
                            std::size_t step)
-    : m_arrivingBody(std::move(body)), m_step(step) {
-    start([this, limit = allowedMemory(memoryLimit), bytes = m_arrivingBody->bytes(),
-           announced = std::size_t(m_arrivingBody->announcedLength())] {
+    : m_arrivingBody(std::move(body)), m_announcedLength(announcedLength), m_step(step) {
+    start([this, limit = allowedMemory(memoryLimit)] {
         return parseArrivingJson(
-            bytes, announced, [this](std::size_t have) { return moreArrived(have); }, limit, &m_watch);
+            m_arrivingBody->bytes(), m_announcedLength,
+            [this](std::size_t have) { return moreArrived(have); }, limit, &m_watch);
     });
 }
 
@@ -38,9 +38,8 @@ template <class Parse> void JsonParseJob::start(Parse parse) {
 // Waits for a good stretch more each time: waking the parse for every read of the receiver would cost
 // more than it reads.
 std::size_t JsonParseJob::moreArrived(std::size_t have) {
-    const auto announced = std::size_t(m_arrivingBody->announcedLength());
-    const ArrivingBody::Extent extent =
-        m_arrivingBody->waitFor(std::min(have + m_step, std::max(announced, have + 1)), m_watch.cancelled);
+    const ArrivingBody::Extent extent = m_arrivingBody->waitFor(
+        std::min(have + m_step, std::max(m_announcedLength, have + 1)), m_watch.cancelled);
     if (extent.dropped || m_watch.cancelled) throw JsonParseCancelled();
     return extent.size;
 }
@@ -48,19 +47,17 @@ std::size_t JsonParseJob::moreArrived(std::size_t have) {
 // A deferred parse that nobody asked for never runs.
 JsonParseJob::~JsonParseJob() {
     m_watch.cancelled = true;
-    if (m_arrivingBody) m_arrivingBody->wakeReaders();
+    if (m_arrivingBody) m_arrivingBody->wake();
     if (m_parsed.valid() && m_parsed.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
         m_parsed.wait();
 }
 
-std::shared_ptr<JsonDocument> JsonParseJob::result(ExchangeObserver* observer,
-                                                   std::chrono::steady_clock::time_point sendStart) {
+std::shared_ptr<JsonDocument> JsonParseJob::result(ExchangeObserver* observer) {
     if (m_arrivingBody) m_body = m_arrivingBody->arrived();
     ExchangeProgress progress{ExchangePhase::BuildingTree};
     progress.bytesReceived = progress.bodyBytes = m_body.size();
     while (m_parsed.wait_for(limits::kProgressTick) == std::future_status::timeout) {
         if (!observer || m_watch.cancelled) continue;
-        progress.elapsed = std::chrono::steady_clock::now() - sendStart;
         progress.treeBytesRead = std::int64_t(m_watch.bytesRead.load(std::memory_order_relaxed));
         if (!observer->proceed(progress)) m_watch.cancelled = true;
     }

@@ -19,9 +19,10 @@ class JsonParseJob {
 public:
     // The parse of a whole body, whose tree may take `memoryLimit` bytes (none below 0).
     JsonParseJob(QByteArray body, std::int64_t memoryLimit);
-    // The parse of a settled body while it arrives, which the job holds until its thread has ended; it
-    // waits for `step` bytes more at a time, or the end. A body that is dropped stops the parse.
-    JsonParseJob(std::shared_ptr<const ArrivingBody> body, std::int64_t memoryLimit,
+    // The parse of a body announced at `announcedLength` bytes while it arrives, which the job holds
+    // until its thread has ended; it waits for `step` bytes more at a time, or the end. A body that is
+    // dropped stops the parse.
+    JsonParseJob(ArrivingBodyReader body, std::size_t announcedLength, std::int64_t memoryLimit,
                  std::size_t step = limits::kArrivingParseStep);
     JsonParseJob(const JsonParseJob&) = delete;
     JsonParseJob& operator=(const JsonParseJob&) = delete;
@@ -30,17 +31,18 @@ public:
 
     // Waits for the document (null for a text without a value) and returns it, or throws what the
     // parse threw. Meanwhile `observer` (may be null) hears how far the parse has come every
-    // limits::kProgressTick, on the Send's clock; once it says stop, this throws JsonParseCancelled,
-    // whatever the parse ends with. A body still arriving must have ended first.
-    std::shared_ptr<JsonDocument> result(ExchangeObserver* observer,
-                                         std::chrono::steady_clock::time_point sendStart);
+    // limits::kProgressTick (the time taken is the observer's to tell: the Send's clock stamps it);
+    // once it says stop, this throws JsonParseCancelled, whatever the parse ends with. A body still
+    // arriving must have ended first.
+    std::shared_ptr<JsonDocument> result(ExchangeObserver* observer);
 
 private:
     template <class Parse> void start(Parse parse);
     std::size_t moreArrived(std::size_t have);
 
-    QByteArray m_body;                                  // a whole body
-    std::shared_ptr<const ArrivingBody> m_arrivingBody; // or one still arriving
+    QByteArray m_body;                                // a whole body
+    std::optional<ArrivingBodyReader> m_arrivingBody; // or one still arriving
+    std::size_t m_announcedLength = 0;
     std::size_t m_step = 0;
     JsonParseWatch m_watch;
     std::future<std::optional<ParsedJson>> m_parsed;

@@ -7,10 +7,10 @@
 #include "http/url_display.h"
 #include "message_format.h"
 #include "send/arriving_body_work.h"
+#include "send/send_clock.h"
 #include "send/send_view.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <new>
 #include <utility>
@@ -124,23 +124,26 @@ Outcome exchange(const SendForm& form, SendView& view, ExchangeObserver* observe
     return outcome;
 }
 
-// The raw view is filled while the parse (null for no tree) goes on: the one begun while the body
-// arrived, else a parse of the whole body.
+// The raw view is filled while the parse goes on: the one begun while the body arrived, else a parse of
+// the whole body. An empty body, as a failed exchange leaves, has no value to parse: null.
 std::unique_ptr<JsonParseJob> treeParse(const Outcome& outcome, ArrivingBodyWork& arrivingWork,
                                         std::int64_t responseCeiling) {
-    if (!outcome.bodyIsJson) return nullptr;
     if (std::unique_ptr<JsonParseJob> started = arrivingWork.takeTreeParse()) return started;
+    if (outcome.body.isEmpty()) return nullptr;
     // The tree counts against what one answer may hold, beside the body it shows.
     return std::make_unique<JsonParseJob>(outcome.body, responseCeiling - outcome.body.size());
 }
 
-bool showBodyAndTree(const QByteArray& body, LineEndIndex lineEnds, std::unique_ptr<JsonParseJob> parse,
-                     SendView& view, ExchangeObserver* observer,
-                     std::chrono::steady_clock::time_point sendStart) {
-    view.showRawBody(body, std::move(lineEnds));
-    if (!parse) return true;
+// The raw view, then for an answer announced as JSON its tree (none for an empty body); false when the
+// tree's parse was cancelled.
+bool showBodyAndTree(Outcome& outcome, ArrivingBodyWork& arrivingWork, std::int64_t responseCeiling,
+                     SendView& view, ExchangeObserver* observer) {
+    const std::unique_ptr<JsonParseJob> parse =
+        outcome.bodyIsJson ? treeParse(outcome, arrivingWork, responseCeiling) : nullptr;
+    view.showRawBody(outcome.body, std::move(outcome.lineEnds));
+    if (!outcome.bodyIsJson) return true;
     try {
-        view.showJsonDocument(parse->result(observer, sendStart));
+        view.showJsonDocument(parse ? parse->result(observer) : nullptr);
     } catch (const JsonParseCancelled&) {
         return false;
     }
@@ -148,21 +151,14 @@ bool showBodyAndTree(const QByteArray& body, LineEndIndex lineEnds, std::unique_
 }
 } // namespace
 
-bool showResponseBody(const QByteArray& body, bool isJson, SendView& view, std::int64_t treeMemoryLimit,
-                      ExchangeObserver* observer, std::chrono::steady_clock::time_point sendStart) {
-    return showBodyAndTree(body, {}, isJson ? std::make_unique<JsonParseJob>(body, treeMemoryLimit) : nullptr,
-                           view, observer, sendStart);
-}
-
 void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer,
              const ExchangeSettings& settings) {
-    const auto sendStart = std::chrono::steady_clock::now();
+    SendClock clock(observer);
     view.clearResponseViews();
     ArrivingBodyWork arrivingWork(settings.responseCeiling, settings.arrivingParseStep);
-    Outcome outcome = exchange(form, view, observer, settings, arrivingWork);
-    const bool treeBuilt = showBodyAndTree(outcome.body, std::move(outcome.lineEnds),
-                                           treeParse(outcome, arrivingWork, settings.responseCeiling), view,
-                                           observer, sendStart);
+    Outcome outcome = exchange(form, view, clock.observer(), settings, arrivingWork);
+    const bool treeBuilt =
+        showBodyAndTree(outcome, arrivingWork, settings.responseCeiling, view, clock.observer());
     // The success message names the status too, so a 404 or a 500 is not left looking like a success.
     std::string message = outcome.success ? kSuccessMessage + (" " + outcome.statusText)
                                           : kFailurePrefix + outcome.errorMessage;

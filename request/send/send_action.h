@@ -5,11 +5,6 @@
 #include "lists/entry_list.h"
 #include "lists/entry_selection.h"
 
-#include <QByteArray>
-
-#include <chrono>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 class ExchangeObserver;
@@ -26,22 +21,15 @@ struct SendForm {
     TickStates headerTicks;
 };
 
-// One Send: exactly one exchange (or a refusal), its effects shown through `view`.
-// Failures of the exchange end in the outcome message; only a failure of the JSON tree's parse
-// (showResponseBody) leaves this function. `observer` (may be null) follows the exchange and may
-// cancel it: the header rows and body bytes that had arrived are then shown, no JSON tree
-// is built, and the outcome message says how much of the body came. It may cancel the tree's parse
-// too: the outcome message then says that the tree was not built.
+// One Send: exactly one exchange (or a refusal), its effects shown through `view`. The body goes to the
+// raw view and, when the answer's headers announce JSON, its tree to the tree view (an empty or blank
+// body shows none), parsed on a thread of its own while the raw view is filled.
+// Failures of the exchange end in the outcome message. Only a failure of the JSON tree's parse leaves
+// this function, as QuovixError, after the raw view has shown the body and with no tree shown: a body
+// that is no JSON, or a tree that would take more than the answer's ceiling leaves beside the body
+// (EOutOfMemory). `observer` (may be null) follows the exchange and then the tree's parse, hearing how
+// long ago the Send began, and may cancel either: after a cancelled exchange the header rows and body
+// bytes that had arrived are shown, no JSON tree is built, and the outcome message says how much of the
+// body came; after a cancelled parse no tree is shown and the outcome message says so.
 void runSend(const SendForm& form, SendView& view, ExchangeObserver* observer = nullptr,
              const ExchangeSettings& settings = {});
-
-// The Send's last step: shows the body in the raw view and, when it is announced as JSON, its tree
-// (an empty or blank body shows none), parsed on a thread of its own while the raw view is filled.
-// Waiting for the tree, `observer` (may be null) hears how far the parse has come, on a clock that
-// started at `sendStart`, and may cancel it: then no tree is shown and this returns false. A parse
-// failure leaves as QuovixError and shows no tree, as does a tree that would take more than
-// `treeMemoryLimit` bytes (EOutOfMemory).
-bool showResponseBody(const QByteArray& body, bool isJson, SendView& view,
-                      std::int64_t treeMemoryLimit = std::numeric_limits<std::int64_t>::max(),
-                      ExchangeObserver* observer = nullptr,
-                      std::chrono::steady_clock::time_point sendStart = std::chrono::steady_clock::now());

@@ -24,12 +24,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 QFont testFont() {
     return QFont(QStringLiteral("Noto Sans"), 10);
+}
+
+// A key's name; QTest::toString hands over a string the caller frees.
+std::string keyName(Qt::Key key) {
+    return std::unique_ptr<char[]>(QTest::toString(key)).get();
 }
 
 // The stock editor's caret stops, start to end.
@@ -86,8 +92,7 @@ TEST(RawViewBesideStockEditor, DeletesAndSelectsWholeClustersAsTheStockEditorDoe
         both.setText(text.text);
         for (const int stop : caretStops(*both.stock.document())) {
             for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
-                SCOPED_TRACE(testing::Message()
-                             << text.name << ", " << QTest::toString(key) << " at " << stop);
+                SCOPED_TRACE(testing::Message() << text.name << ", " << keyName(key) << " at " << stop);
                 both.setText(text.text);
                 both.setCarets(stop);
                 both.press(key);
@@ -95,8 +100,7 @@ TEST(RawViewBesideStockEditor, DeletesAndSelectsWholeClustersAsTheStockEditorDoe
                 EXPECT_EQ(both.ourCaret(), both.stockCaret());
             }
             for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
-                SCOPED_TRACE(testing::Message()
-                             << text.name << ", Shift+" << QTest::toString(key) << " at " << stop);
+                SCOPED_TRACE(testing::Message() << text.name << ", Shift+" << keyName(key) << " at " << stop);
                 both.setText(text.text);
                 both.setCarets(stop);
                 both.press(key, Qt::ShiftModifier);

@@ -1,15 +1,20 @@
 #include "send/send_action.h"
 
+#include "base/errors.h"
+#include "http/exchange_progress.h"
 #include "json_outline.h"
 #include "loopback_ports.h"
 #include "recording_view.h"
 #include "scripted_server.h"
 #include "json/json_document.h"
+#include "json/json_tree_walk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,4 +249,126 @@ TEST(SendAction, AJsonAnswerShowsWhatArrivedHoweverItArrives) {
         EXPECT_EQ(view.lineEnds, 20003);
         EXPECT_EQ(view.lineEndsCountedAtOnce, 20003);
     }
+}
+
+namespace {
+
+// An answer announced as JSON that ends with the close, so the tree's parse starts once the body is whole.
+std::string jsonToTheClose(const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + body;
+}
+
+// Writes down the labels of the tree it is shown.
+class TreeLabelsView : public RecordingView {
+public:
+    std::vector<std::string> labels;
+
+    void showJsonDocument(std::shared_ptr<JsonDocument> document) override {
+        if (document)
+            walkJsonTree(*document, [&](std::size_t, std::string_view label) { labels.emplace_back(label); });
+        RecordingView::showJsonDocument(std::move(document));
+    }
+};
+
+// Writes down what it hears and says stop once the tree is being built.
+class TreeCancellingObserver : public ExchangeObserver {
+public:
+    bool proceed(const ExchangeProgress& progress) override {
+        heard.push_back(progress);
+        return progress.phase != ExchangePhase::BuildingTree;
+    }
+
+    std::vector<ExchangeProgress> heard;
+};
+
+} // namespace
+
+// The raw view shows the body first; then the tree holds its value, or nothing for a text without one.
+TEST(SendAction, AJsonBodyShowsItsTreeAfterTheRawView) {
+    const struct {
+        const char* body;
+        std::vector<std::string> raw;
+        std::vector<std::string> labels; // empty: "json: none"
+    } cases[] = {
+        {R"({"a":[1]})", {R"(raw: {"a":[1]})"}, {"{ \"a\" : [1] }", "a", "[1]", "0", "1"}},
+        {"", {}, {}},
+        {" \r\n\t", {"raw:  ", "raw: \t"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ScriptedServer server(jsonToTheClose(c.body));
+        const EntryList none;
+        TreeLabelsView view;
+        runSend({server.url(), "GET", {}, none, {}, none, {}}, view);
+        ASSERT_GE(view.effects.size(), 6u + c.raw.size());
+        EXPECT_EQ(std::vector(view.effects.begin() + 4, view.effects.end() - 2), c.raw);
+        EXPECT_EQ(view.effects.end()[-2], c.labels.empty() ? "json: none" : "json: document");
+        EXPECT_EQ(view.labels, c.labels);
+        EXPECT_EQ(view.effects.back(), "status: The request was successful. Status : 200 OK");
+    }
+}
+
+// A body the parser rejects leaves the Send as the parse's failure, after the raw view, with no tree.
+TEST(SendAction, AFailedParseLeavesWithItsMessageAfterTheRawView) {
+    const struct {
+        const char* body;
+        ErrorKind kind;
+        const char* message;
+    } cases[] = {
+        {"123abc", ErrorKind::EScannerError, "Invalid character at line 0, pos 3: 'a'"},
+        {"\"abc", ErrorKind::EScannerError, "string exceeds end of line 0"},
+        {"[1,2,]", ErrorKind::EJSONParser, "Error at line 0, Pos 6:Unexpected token (]) encountered."},
+        {R"({"a":1,"a":2})", ErrorKind::EJSONParser, "Duplicate object member: \"a\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ScriptedServer server(jsonToTheClose(c.body));
+        const EntryList none;
+        RecordingView view;
+        std::optional<QuovixError> failure;
+        try {
+            runSend({server.url(), "GET", {}, none, {}, none, {}}, view);
+        } catch (const QuovixError& error) {
+            failure = error;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), c.kind);
+        EXPECT_EQ(failure->message(), c.message);
+        EXPECT_EQ(view.effects.back(), "raw: " + std::string(c.body));
+    }
+}
+
+// The observer hears the tree's parse on the clock that began with the Send, and may cancel it.
+TEST(SendAction, TheObserverHearsTheTreesParseOnTheSendsClockAndMayCancelIt) {
+    // Long enough to parse that it is still running at the first report, even on a fast machine.
+    const std::string body =
+        "[" + QByteArray(16 << 20, '1').replace(QByteArray("11"), QByteArray("1,")).toStdString() + "1]";
+    const auto answerDelay = std::chrono::milliseconds(300);
+    using S = ScriptedServer;
+    ScriptedServer server({S::awaitRequest(), S::pause(answerDelay), S::send(jsonToTheClose(body))});
+    const EntryList none;
+    RecordingView view;
+    TreeCancellingObserver observer;
+    runSend({server.url(), "GET", {}, none, {}, none, {}}, view, &observer);
+
+    EXPECT_EQ(std::count(view.effects.begin(), view.effects.end(), "json: document") +
+                  std::count(view.effects.begin(), view.effects.end(), "json: none"),
+              0)
+        << "no tree after a cancel";
+    EXPECT_EQ(view.effects.back(),
+              "status: The request was successful. Status : 200 OK The JSON tree was not built: cancelled by "
+              "the user.");
+    ASSERT_FALSE(observer.heard.empty());
+    const ExchangeProgress& last = observer.heard.back();
+    EXPECT_EQ(last.phase, ExchangePhase::BuildingTree);
+    EXPECT_EQ(std::count_if(observer.heard.begin(), observer.heard.end(),
+                            [](const ExchangeProgress& p) { return p.phase == ExchangePhase::BuildingTree; }),
+              1)
+        << "nobody is asked again once they said stop";
+    EXPECT_EQ(last.bodyBytes, std::int64_t(body.size()));
+    EXPECT_LE(last.treeBytesRead, std::int64_t(body.size()));
+    // The answer came only after its delay: a clock started for the parse would tell less.
+    EXPECT_GE(last.elapsed, answerDelay) << "the Send's clock goes on";
+    for (const ExchangeProgress& heard : observer.heard)
+        EXPECT_LE(heard.elapsed, last.elapsed) << "one clock for the exchange and the tree";
 }
