@@ -81,15 +81,29 @@ int RawTextView::pageRows() const {
     return std::max(1, (viewport()->height() - 2 * kMargin - 1) / rowHeight());
 }
 
-int RawTextView::rowsFittingBelow(qint64 top) const {
-    return top == 0 ? std::max(1, (viewport()->height() - kMargin) / rowHeight()) : visibleRows();
+int RawTextView::rowsFittingBelow(qint64 top, int height) const {
+    return std::max(1, (height - (top == 0 ? kMargin : 0)) / rowHeight());
+}
+
+bool RawTextView::caretRowShown(int height) const {
+    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    if (caretRow < m_top) return false;
+    qint64 row = m_top;
+    for (int fitting = rowsFittingBelow(m_top, height); row >= 0 && row != caretRow && fitting > 1; --fitting)
+        row = m_layout.nextRowStart(row);
+    return row == caretRow;
 }
 
 void RawTextView::relayout() {
+    // A caret in sight stays in sight when the rows wrap anew or fewer fit, as when the scroll bar
+    // appears after a paste and narrows the view.
+    const bool caretWasShown = caretRowShown(m_laidOutHeight);
     m_layout.setFont(font());
     // As wide as Qt's editors fill, so rows end where theirs do.
     m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin));
+    m_laidOutHeight = viewport()->height();
     if (m_top > 0) m_top = m_layout.rowStartAt(m_top);
+    if (caretWasShown) return ensureCaretVisible();
     syncScrollBar();
     viewport()->update();
 }
@@ -106,7 +120,7 @@ double RawTextView::estimatedRow(qint64 pos) const {
 
 bool RawTextView::endIsVisibleFrom(qint64 top) const {
     qint64 row = top;
-    for (int i = 1; i < rowsFittingBelow(top); ++i) {
+    for (int i = 1; i < rowsFittingBelow(top, viewport()->height()); ++i) {
         row = m_layout.nextRowStart(row);
         if (row < 0) return true;
     }
@@ -229,21 +243,13 @@ void RawTextView::ensureCaretVisible() {
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     if (caretRow < m_top) {
         m_top = caretRow;
-    } else {
-        qint64 row = m_top;
-        int seen = 1;
-        const int fitting = rowsFittingBelow(m_top);
-        while (row >= 0 && row != caretRow && seen <= fitting) {
-            row = m_layout.nextRowStart(row);
-            ++seen;
-        }
-        if (row != caretRow || seen > fitting) {
-            m_top = caretRow;
-            for (int i = 1; i < visibleRows(); ++i) {
-                const qint64 previous = m_layout.previousRowStart(m_top);
-                if (previous < 0) break;
-                m_top = previous;
-            }
+    } else if (!caretRowShown(viewport()->height())) {
+        // The text's first row sits below the top margin, so it may leave one row fewer below it.
+        m_top = caretRow;
+        for (int shown = 1;; ++shown) {
+            const qint64 previous = m_layout.previousRowStart(m_top);
+            if (previous < 0 || shown + 1 > rowsFittingBelow(previous, viewport()->height())) break;
+            m_top = previous;
         }
     }
     syncScrollBar();

@@ -108,8 +108,11 @@ private:
     // Layout and scrolling
     void relayout();
     int rowHeight() const;
-    // Rows wholly shown from `top`, and from any top but the text's first row.
-    int rowsFittingBelow(qint64 top) const;
+    // Rows wholly shown from `top` in a viewport `height` tall (the text's first row has the margin
+    // above it), and from any top but the text's first row.
+    int rowsFittingBelow(qint64 top, int height) const;
+    // Whether the caret's row is wholly shown in a viewport `height` tall.
+    bool caretRowShown(int height) const;
     int visibleRows() const;
     int pageRows() const;
     bool usesExactRows() const;
@@ -149,6 +152,8 @@ private:
     // Where a run of Page Up and Page Down keeps the caret in the viewport; -1 outside such a run.
     int m_pageCaretY = -1;
     qint64 m_top = 0;
+    // The viewport's height when the rows were last laid out.
+    int m_laidOutHeight = 0;
     int m_syncedScrollValue = 0;
     bool m_syncingScrollBar = false;
     bool m_caretShown = true;

@@ -88,7 +88,7 @@ public:
             if (step > 0) action = doRandomStep();
             // The stock editor lays out and sets its scroll bar as its events come.
             QApplication::processEvents();
-            std::optional<std::string> difference = followGuessedScrolling();
+            std::optional<std::string> difference = followStockScrollingWhereItFails();
             if (!difference) difference = compare();
             if (difference) return "step " + std::to_string(step) + " (" + action + "): " + *difference;
         }
@@ -141,20 +141,27 @@ private:
         return ", landing elsewhere, then the stock editor's caret";
     }
 
-    // Where the stock editor scrolled over lines it had not laid out (after a paste, say), it counted
-    // each as one row, so where it scrolled to is a guess. Ours must then keep the caret in sight, and
-    // the stock editor is scrolled to our first row, so that the steps after compare from there.
-    std::optional<std::string> followGuessedScrolling() {
+    // Two cases where the stock editor's scrolling is no oracle, and ours must keep the caret in sight
+    // instead: where it scrolled over lines it had not laid out (after a paste, say), it counted each as
+    // one row, so where it scrolled to is a guess; and where the rows wrap anew (a resize, or the scroll
+    // bar appearing after a paste), it keeps its top row and may leave the caret out of sight, where a
+    // user would not want it. The stock editor is then scrolled to our first row, so that the steps
+    // after compare from there.
+    std::optional<std::string> followStockScrollingWhereItFails() {
         const int guessed = m_both.stock.rowsKnown();
-        if (m_both.stock.layOutAllRows() == guessed) return std::nullopt;
-        const QRect caret = m_both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        if (caret.top() < 0 || caret.bottom() >= m_both.ours.viewport()->height())
-            return "the caret is out of sight after the stock editor's guess";
+        const bool guessedRows = m_both.stock.layOutAllRows() != guessed;
+        if (!guessedRows && inSight(m_both.stock, m_both.stock.cursorRect())) return std::nullopt;
+        if (!inSight(m_both.ours, m_both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect()))
+            return guessedRows ? "the caret is out of sight after the stock editor's guess"
+                               : "the caret is out of sight, as in the stock editor";
         int topRow = 0;
         for (qint64 row = 0; row < m_both.ours.topRowStart(); row = m_both.ours.rows().nextRowStart(row))
             ++topRow;
         m_both.stock.verticalScrollBar()->setValue(topRow);
         return std::nullopt;
+    }
+    static bool inSight(const QAbstractScrollArea& editor, const QRect& caret) {
+        return caret.top() >= 0 && caret.bottom() < editor.viewport()->height();
     }
 
     std::string pressAndFollowCaret(Qt::Key key, const std::string& name) {
@@ -245,6 +252,13 @@ private:
     QRandomGenerator m_random;
 };
 
+SideBySide& sideBySideEditors() {
+    static SideBySide both(QFont(kFontFamily, 10));
+    // As the body editor: a final line end is a line of its own, as in the stock editor.
+    both.ours.setKeepsFinalLineEnd(true);
+    return both;
+}
+
 TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     if (!QFontDatabase::hasFamily(kFontFamily))
         GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
@@ -252,9 +266,7 @@ TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     const int steps = environmentNumber("QUOVIX_SIDE_BY_SIDE_STEPS", 40);
     const int seconds = environmentNumber("QUOVIX_SIDE_BY_SIDE_SECONDS", 0);
     const quint32 seeds = seconds > 0 ? std::numeric_limits<quint32>::max() : 10;
-    SideBySide both(QFont(kFontFamily, 10));
-    // As the body editor: a final line end is a line of its own, as in the stock editor.
-    both.ours.setKeepsFinalLineEnd(true);
+    SideBySide& both = sideBySideEditors();
     QElapsedTimer clock;
     clock.start();
     for (quint32 seed = firstSeed; seed - firstSeed < seeds; ++seed) {
@@ -262,6 +274,32 @@ TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
         if (const std::optional<std::string> difference = RandomSession(both, seed).run(steps))
             ADD_FAILURE() << "seed " << seed << ", " << *difference;
     }
+}
+
+// Seeds that once differed, each run to the step where it did.
+TEST(RawViewSideBySide, SeedsThatOnceDifferedNowAgree) {
+    if (!QFontDatabase::hasFamily(kFontFamily))
+        GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
+    struct FoundSeed {
+        quint32 seed;
+        int steps;
+        const char* fault;
+    };
+    const FoundSeed found[] = {
+        {1002, 13, "End onto the row the top margin pushes out of sight: the caret stayed under the view"},
+        {1035, 28, "Ctrl+End onto the row the top margin pushes out of sight"},
+        {1051, 11, "a paste ending on the row the top margin pushes out of sight"},
+        {1036, 28, "Delete after the view narrowed: the caret was left out of sight"},
+        {1038, 25, "a paste whose scroll bar narrows the view, so that its rows wrap anew below the caret"},
+        {1058, 6, "Delete after a paste whose scroll bar narrowed the view"},
+        {1043, 1, "a paste of lines whose scroll bar narrows the view"},
+        {1012, 32, "a resize that wraps the caret's row below the view"},
+        {1014, 12, "a resize that wraps the caret's row below the view"},
+    };
+    SideBySide& both = sideBySideEditors();
+    for (const FoundSeed& row : found)
+        if (const std::optional<std::string> difference = RandomSession(both, row.seed).run(row.steps))
+            ADD_FAILURE() << "seed " << row.seed << " (" << row.fault << "), " << *difference;
 }
 
 } // namespace
