@@ -205,9 +205,9 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
 }
 
 void RawTextView::movePage(bool down, bool keepAnchor) {
-    // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top (or, with
-    // the end in sight, stays and sends the caret to the last row); Page Up goes back by as many rows as
-    // fill the view, at most to the first row. The caret keeps its height
+    // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top, at most
+    // the last page's (and with the end in sight sends the caret to the last row); Page Up goes back by
+    // as many rows as fill the view, at most to the first row. The caret keeps its height
     // in the view, moving at least one row, and a run of page keys keeps the height the first one found.
     const int pageY = m_pageCaretY;
     ensureCaretVisible();
@@ -227,10 +227,10 @@ void RawTextView::movePage(bool down, bool keepAnchor) {
             row = next;
             y += rowHeight();
         }
-        if (endInSight)
-            targetY = viewport()->height();
-        else
-            m_top = row;
+        if (endInSight) targetY = viewport()->height();
+        // With the end in sight the view still goes down to the last page, whose top the scroll bar
+        // keeps the top at (rows that are counted exactly only: estimated ones have no such page).
+        if (!endInSight || usesExactRows()) m_top = row;
     } else {
         for (int i = viewport()->height() / rowHeight(); i > 0; --i) {
             const qint64 previous = m_layout.previousRowStart(m_top);

@@ -295,6 +295,10 @@ TEST(RawViewSideBySide, SeedsThatOnceDifferedNowAgree) {
         {1043, 1, "a paste of lines whose scroll bar narrows the view"},
         {1012, 32, "a resize that wraps the caret's row below the view"},
         {1014, 12, "a resize that wraps the caret's row below the view"},
+        {1004, 24, "Page Down with the end in sight, a row short of the last page: the view stayed"},
+        {1037, 15, "Page Down with the end in sight, a row short of the last page"},
+        {1009, 44, "Page Down near the last page"},
+        {1042, 42, "Page Down near the last page"},
     };
     SideBySide& both = sideBySideEditors();
     for (const FoundSeed& row : found)
