@@ -18,6 +18,9 @@ namespace {
 // Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
 // text's first row and scrolls away with it.
 constexpr int kMargin = 4;
+// Scrolling down into a wrapped line, Qt's editors stop a pixel short of its rows' height, so a top row
+// that continues a line shows this far below the edge; scrolling up, they do not.
+constexpr int kContinuedTopRowY = 1;
 
 } // namespace
 
@@ -70,7 +73,14 @@ int RawTextView::rowHeight() const {
 }
 
 int RawTextView::firstRowY() const {
-    return m_top == 0 ? kMargin : 0;
+    return topRowY(m_top);
+}
+
+int RawTextView::topRowY(qint64 top) const {
+    if (top == 0) return kMargin;
+    if (m_document.lineStart(m_document.lineOf(top)) == top) return 0;
+    const bool down = top == m_top ? m_scrolledDown : top > m_top;
+    return down ? kContinuedTopRowY : 0;
 }
 
 int RawTextView::visibleRows() const {
@@ -82,7 +92,7 @@ int RawTextView::pageRows() const {
 }
 
 int RawTextView::rowsFittingBelow(qint64 top, int height) const {
-    return std::max(1, (height - (top == 0 ? kMargin : 0)) / rowHeight());
+    return std::max(1, (height - topRowY(top)) / rowHeight());
 }
 
 bool RawTextView::caretRowShown(int height) const {
@@ -167,6 +177,7 @@ void RawTextView::syncScrollBar() {
         value = endIsVisibleFrom(m_top) ? maximum : std::min(value, maximum - 1);
         if (m_top > 0) value = std::max(value, 1);
     }
+    if (value != m_syncedScrollValue) m_scrolledDown = value > m_syncedScrollValue;
     m_syncingScrollBar = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, maximum);
@@ -206,6 +217,7 @@ void RawTextView::scrollContentsBy(int, int) {
     const int value = verticalScrollBar()->value();
     if (m_syncingScrollBar || value == m_syncedScrollValue) return;
     m_top = topForScrollValue(value);
+    m_scrolledDown = value > m_syncedScrollValue;
     m_syncedScrollValue = value;
     viewport()->update();
 }
@@ -244,13 +256,15 @@ void RawTextView::ensureCaretVisible() {
     if (caretRow < m_top) {
         m_top = caretRow;
     } else if (!caretRowShown(viewport()->height())) {
-        // The text's first row sits below the top margin, so it may leave one row fewer below it.
-        m_top = caretRow;
+        // The text's first row sits below the top margin, and a row that continues a line a pixel
+        // down, so either may leave one row fewer below it.
+        qint64 top = caretRow;
         for (int shown = 1;; ++shown) {
-            const qint64 previous = m_layout.previousRowStart(m_top);
+            const qint64 previous = m_layout.previousRowStart(top);
             if (previous < 0 || shown + 1 > rowsFittingBelow(previous, viewport()->height())) break;
-            m_top = previous;
+            top = previous;
         }
+        m_top = top;
     }
     syncScrollBar();
     viewport()->update();

@@ -55,7 +55,8 @@ public:
     const RowLayout& rows() const { return m_layout; }
     // Offset where the top visible row starts.
     qint64 topRowStart() const { return m_top; }
-    // Where that row is drawn in the viewport: below the top margin when it is the text's first row.
+    // Where that row is drawn in the viewport: below the top margin when it is the text's first row, a
+    // pixel down when it continues a line and the view came to it scrolling down.
     int firstRowY() const;
     // Typed text as a keystroke would insert it (replacing the selection).
     void insertText(const QString& text);
@@ -108,8 +109,9 @@ private:
     // Layout and scrolling
     void relayout();
     int rowHeight() const;
-    // Rows wholly shown from `top` in a viewport `height` tall (the text's first row has the margin
-    // above it), and from any top but the text's first row.
+    // Where the row starting at `top` is drawn when it is the top row.
+    int topRowY(qint64 top) const;
+    // Rows wholly shown from `top` in a viewport `height` tall.
     int rowsFittingBelow(qint64 top, int height) const;
     // Whether the caret's row is wholly shown in a viewport `height` tall.
     bool caretRowShown(int height) const;
@@ -155,6 +157,8 @@ private:
     // The viewport's height when the rows were last laid out.
     int m_laidOutHeight = 0;
     int m_syncedScrollValue = 0;
+    // Whether the view last scrolled down, which puts a top row that continues a line a pixel lower.
+    bool m_scrolledDown = false;
     bool m_syncingScrollBar = false;
     bool m_caretShown = true;
     QBasicTimer m_blink;

@@ -299,6 +299,11 @@ TEST(RawViewSideBySide, SeedsThatOnceDifferedNowAgree) {
         {1037, 15, "Page Down with the end in sight, a row short of the last page"},
         {1009, 44, "Page Down near the last page"},
         {1042, 42, "Page Down near the last page"},
+        {1007, 14,
+         "Page Down into a wrapped line: its top row shows a pixel down, so one row fewer is in sight"},
+        {1056, 12, "a paste that scrolls down into a wrapped line"},
+        {1033, 7, "a resize after scrolling down into a wrapped line"},
+        {1040, 23, "a resize after scrolling down into a wrapped line"},
     };
     SideBySide& both = sideBySideEditors();
     for (const FoundSeed& row : found)
