@@ -157,6 +157,10 @@ private:
         int topRow = 0;
         for (qint64 row = 0; row < m_both.ours.topRowStart(); row = m_both.ours.rows().nextRowStart(row))
             ++topRow;
+        // From the side ours came from: scrolled down into a line, a top row that continues it shows a
+        // pixel lower.
+        const bool cameDown = m_both.ours.topRowStart() > 0 && m_both.ours.firstRowY() > 0;
+        m_both.stock.verticalScrollBar()->setValue(cameDown ? topRow - 1 : topRow + 1);
         m_both.stock.verticalScrollBar()->setValue(topRow);
         return std::nullopt;
     }
