@@ -15,9 +15,6 @@
 
 namespace {
 
-// Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
-// text's first row and scrolls away with it.
-constexpr int kMargin = 4;
 // Scrolling down into a wrapped line, Qt's editors stop a pixel short of its rows' height, so a top row
 // that continues a line shows this far below the edge; scrolling up, they do not.
 constexpr int kContinuedTopRowY = 1;

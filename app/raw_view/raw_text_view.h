@@ -106,6 +106,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
+    // text's first row and scrolls away with it.
+    static constexpr int kMargin = 4;
+
     // Layout and scrolling
     void relayout();
     int rowHeight() const;

@@ -206,7 +206,7 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
 
 void RawTextView::movePage(bool down, bool keepAnchor) {
     // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top, at most
-    // the last page's (and with the end in sight sends the caret to the last row); Page Up goes back by
+    // the last page's (and with the last row in sight sends the caret to it); Page Up goes back by
     // as many rows as fill the view, at most to the first row. The caret keeps its height
     // in the view, moving at least one row, and a run of page keys keeps the height the first one found.
     const int pageY = m_pageCaretY;
@@ -217,20 +217,22 @@ void RawTextView::movePage(bool down, bool keepAnchor) {
     if (down) {
         qint64 row = m_top;
         int y = firstRowY();
-        bool endInSight = false;
+        bool lastRowShown = false;
         while (y + rowHeight() <= viewport()->height()) {
             const qint64 next = m_layout.nextRowStart(row);
             if (next < 0) {
-                endInSight = true;
+                lastRowShown = true;
                 break;
             }
             row = next;
             y += rowHeight();
         }
-        if (endInSight) targetY = viewport()->height();
-        // With the end in sight the view still goes down to the last page, whose top the scroll bar
-        // keeps the top at (rows that are counted exactly only: estimated ones have no such page).
-        if (!endInSight || usesExactRows()) m_top = row;
+        // The end is in sight once the margin below the last row is too; until then the view goes down,
+        // with the last row shown to the last page, whose top the scroll bar keeps the top at (rows that
+        // are counted exactly only: estimated ones have no such page).
+        const bool endInSight = lastRowShown && y + rowHeight() + kMargin <= viewport()->height();
+        if (lastRowShown) targetY = viewport()->height();
+        if (!endInSight && (!lastRowShown || usesExactRows())) m_top = row;
     } else {
         for (int i = viewport()->height() / rowHeight(); i > 0; --i) {
             const qint64 previous = m_layout.previousRowStart(m_top);
