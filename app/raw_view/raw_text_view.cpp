@@ -127,7 +127,8 @@ double RawTextView::estimatedRow(qint64 pos) const {
 
 bool RawTextView::endIsVisibleFrom(qint64 top) const {
     qint64 row = top;
-    for (int i = 1; i < rowsFittingBelow(top, viewport()->height()); ++i) {
+    const int fitting = rowsFittingBelow(top, viewport()->height());
+    for (int i = 1; i < fitting; ++i) {
         row = m_layout.nextRowStart(row);
         if (row < 0) return true;
     }
