@@ -20,5 +20,5 @@ echo "side by side: seeds from $first_seed, $steps steps each, for $seconds s"
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     QUOVIX_SIDE_BY_SIDE_SEED="$first_seed" QUOVIX_SIDE_BY_SIDE_STEPS="$steps" \
     QUOVIX_SIDE_BY_SIDE_SECONDS="$seconds" \
-    "$build/tests/app_tests" --gtest_filter='RawViewSideBySide.*' 2>&1 |
+    "$build/tests/app_tests" --gtest_filter='RawViewSideBySide.EditsScrolls*' 2>&1 |
     grep -E "^seed [0-9]+|SKIPPED|PASSED|FAILED  \]" | sort -u

@@ -15,9 +15,9 @@
 
 namespace {
 
-// Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
-// text's first row and scrolls away with it.
-constexpr int kMargin = 4;
+// Scrolling down into a wrapped line, Qt's editors stop a pixel short of its rows' height, so a top row
+// that continues a line shows this far below the edge; scrolling up, they do not.
+constexpr int kContinuedTopRowY = 1;
 
 } // namespace
 
@@ -69,7 +69,14 @@ int RawTextView::rowHeight() const {
 }
 
 int RawTextView::firstRowY() const {
-    return m_top == 0 ? kMargin : 0;
+    return topRowY(m_top);
+}
+
+int RawTextView::topRowY(qint64 top) const {
+    if (top == 0) return kMargin;
+    if (m_document.lineStart(m_document.lineOf(top)) == top) return 0;
+    const bool down = top == m_top ? m_scrolledDown : top > m_top;
+    return down ? kContinuedTopRowY : 0;
 }
 
 int RawTextView::visibleRows() const {
@@ -80,15 +87,32 @@ int RawTextView::pageRows() const {
     return std::max(1, (viewport()->height() - 2 * kMargin - 1) / rowHeight());
 }
 
-int RawTextView::rowsFittingBelow(qint64 top) const {
-    return top == 0 ? std::max(1, (viewport()->height() - kMargin) / rowHeight()) : visibleRows();
+int RawTextView::rowsFittingBelow(qint64 top, int height) const {
+    return std::max(1, (height - topRowY(top)) / rowHeight());
+}
+
+bool RawTextView::caretRowShown(int height) const {
+    const qint64 caretRow = m_layout.rowStartAt(m_caret);
+    if (caretRow < m_top) return false;
+    const int fitting = rowsFittingBelow(m_top, height);
+    int seen = 0;
+    for (const qint64 row : rowsFrom(m_layout, m_top)) {
+        if (row == caretRow) return true;
+        if (++seen >= fitting) break;
+    }
+    return false;
 }
 
 void RawTextView::relayout() {
+    // A caret in sight stays in sight when the rows wrap anew or fewer fit, as when the scroll bar
+    // appears after a paste and narrows the view.
+    const bool caretWasShown = caretRowShown(m_laidOutHeight);
     m_layout.setFont(font());
     // As wide as Qt's editors fill, so rows end where theirs do.
     m_layout.setWidth(std::max(1, viewport()->width() - 2 * kMargin));
+    m_laidOutHeight = viewport()->height();
     if (m_top > 0) m_top = m_layout.rowStartAt(m_top);
+    if (caretWasShown) return ensureCaretVisible();
     syncScrollBar();
     viewport()->update();
 }
@@ -104,7 +128,7 @@ double RawTextView::estimatedRow(qint64 pos) const {
 }
 
 bool RawTextView::endIsVisibleFrom(qint64 top) const {
-    const int fitting = rowsFittingBelow(top);
+    const int fitting = rowsFittingBelow(top, viewport()->height());
     return stepRows(m_layout, top, fitting).taken < fitting;
 }
 
@@ -140,6 +164,7 @@ void RawTextView::syncScrollBar() {
         value = endIsVisibleFrom(m_top) ? maximum : std::min(value, maximum - 1);
         if (m_top > 0) value = std::max(value, 1);
     }
+    if (value != m_syncedScrollValue) m_scrolledDown = value > m_syncedScrollValue;
     m_syncingScrollBar = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, maximum);
@@ -174,6 +199,7 @@ void RawTextView::scrollContentsBy(int, int) {
     const int value = verticalScrollBar()->value();
     if (m_syncingScrollBar || value == m_syncedScrollValue) return;
     m_top = topForScrollValue(value);
+    m_scrolledDown = value > m_syncedScrollValue;
     m_syncedScrollValue = value;
     viewport()->update();
 }
@@ -208,18 +234,16 @@ void RawTextView::ensureCaretVisible() {
     const qint64 caretRow = m_layout.rowStartAt(m_caret);
     if (caretRow < m_top) {
         m_top = caretRow;
-    } else {
-        const int fitting = rowsFittingBelow(m_top);
-        bool shown = false;
-        int seen = 0;
-        for (const qint64 row : rowsFrom(m_layout, m_top)) {
-            if (++seen > fitting) break;
-            if (row == caretRow) {
-                shown = true;
-                break;
-            }
+    } else if (!caretRowShown(viewport()->height())) {
+        // The text's first row sits below the top margin, and a row that continues a line a pixel
+        // down, so either may leave one row fewer below it.
+        qint64 top = caretRow;
+        for (int shown = 1;; ++shown) {
+            const qint64 previous = m_layout.previousRowStart(top);
+            if (previous < 0 || shown + 1 > rowsFittingBelow(previous, viewport()->height())) break;
+            top = previous;
         }
-        if (!shown) m_top = stepRows(m_layout, caretRow, -(visibleRows() - 1)).row;
+        m_top = top;
     }
     syncScrollBar();
     viewport()->update();

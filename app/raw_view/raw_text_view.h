@@ -55,7 +55,8 @@ public:
     const RowLayout& rows() const { return m_layout; }
     // Offset where the top visible row starts.
     qint64 topRowStart() const { return m_top; }
-    // Where that row is drawn in the viewport: below the top margin when it is the text's first row.
+    // Where that row is drawn in the viewport: below the top margin when it is the text's first row, a
+    // pixel down when it continues a line and the view came to it scrolling down.
     int firstRowY() const;
     // Typed text as a keystroke would insert it (replacing the selection).
     void insertText(const QString& text);
@@ -111,11 +112,19 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // Space between the frame and the text, as in Qt's own text views. Above the text it is part of the
+    // text's first row and scrolls away with it.
+    static constexpr int kMargin = 4;
+
     // Layout and scrolling
     void relayout();
     int rowHeight() const;
-    // Rows wholly shown from `top`, and from any top but the text's first row.
-    int rowsFittingBelow(qint64 top) const;
+    // Where the row starting at `top` is drawn when it is the top row.
+    int topRowY(qint64 top) const;
+    // Rows wholly shown from `top` in a viewport `height` tall.
+    int rowsFittingBelow(qint64 top, int height) const;
+    // Whether the caret's row is wholly shown in a viewport `height` tall.
+    bool caretRowShown(int height) const;
     int visibleRows() const;
     int pageRows() const;
     bool usesExactRows() const;
@@ -154,7 +163,11 @@ private:
     // Where a run of Page Up and Page Down keeps the caret in the viewport; -1 outside such a run.
     int m_pageCaretY = -1;
     qint64 m_top = 0;
+    // The viewport's height when the rows were last laid out.
+    int m_laidOutHeight = 0;
     int m_syncedScrollValue = 0;
+    // Whether the view last scrolled down, which puts a top row that continues a line a pixel lower.
+    bool m_scrolledDown = false;
     bool m_syncingScrollBar = false;
     bool m_caretShown = true;
     QBasicTimer m_blink;

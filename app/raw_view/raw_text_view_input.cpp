@@ -198,9 +198,9 @@ bool RawTextView::handleMoveKey(QKeyEvent* event) {
 }
 
 void RawTextView::movePage(bool down, bool keepAnchor) {
-    // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top (or, with
-    // the end in sight, stays and sends the caret to the last row); Page Up goes back by as many rows as
-    // fill the view, at most to the first row. The caret keeps its height
+    // As Qt's editors page: Page Down shows the first row that was not wholly shown at the top, at most
+    // the last page's (and with the last row in sight sends the caret to it); Page Up goes back by
+    // as many rows as fill the view, at most to the first row. The caret keeps its height
     // in the view, moving at least one row, and a run of page keys keeps the height the first one found.
     const int pageY = m_pageCaretY;
     ensureCaretVisible();
@@ -210,10 +210,14 @@ void RawTextView::movePage(bool down, bool keepAnchor) {
     if (down) {
         const int rowsDown = std::max(0, (viewport()->height() - firstRowY()) / rowHeight());
         const RowStep page = stepRows(m_layout, m_top, rowsDown);
-        if (page.taken < rowsDown)
-            targetY = viewport()->height(); // the end is in sight
-        else
-            m_top = page.row;
+        const bool lastRowShown = page.taken < rowsDown;
+        const int lastRowY = firstRowY() + int(page.taken) * rowHeight();
+        // The end is in sight once the margin below the last row is too; until then the view goes down,
+        // with the last row shown to the last page, whose top the scroll bar keeps the top at (rows that
+        // are counted exactly only: estimated ones have no such page).
+        const bool endInSight = lastRowShown && lastRowY + rowHeight() + kMargin <= viewport()->height();
+        if (lastRowShown) targetY = viewport()->height();
+        if (!endInSight && (!lastRowShown || usesExactRows())) m_top = page.row;
     } else {
         m_top = stepRows(m_layout, m_top, -(viewport()->height() / rowHeight())).row;
     }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -101,7 +102,7 @@ public:
             if (step > 0) action = doRandomStep();
             // The stock editor lays out and sets its scroll bar as its events come.
             QApplication::processEvents();
-            std::optional<std::string> difference = followGuessedScrolling();
+            std::optional<std::string> difference = followStockScrollingWhereItFails();
             if (!difference) difference = compare();
             if (difference) return "step " + std::to_string(step) + " (" + action + "): " + *difference;
         }
@@ -154,20 +155,31 @@ private:
         return ", landing elsewhere, then the stock editor's caret";
     }
 
-    // Where the stock editor scrolled over lines it had not laid out (after a paste, say), it counted
-    // each as one row, so where it scrolled to is a guess. Ours must then keep the caret in sight, and
-    // the stock editor is scrolled to our first row, so that the steps after compare from there.
-    std::optional<std::string> followGuessedScrolling() {
+    // Two cases where the stock editor's scrolling is no oracle, and ours must keep the caret in sight
+    // instead: where it scrolled over lines it had not laid out (after a paste, say), it counted each as
+    // one row, so where it scrolled to is a guess; and where the rows wrap anew (a resize, or the scroll
+    // bar appearing after a paste), it keeps its top row and may leave the caret out of sight, where a
+    // user would not want it. The stock editor is then scrolled to our first row, so that the steps
+    // after compare from there.
+    std::optional<std::string> followStockScrollingWhereItFails() {
         const int guessed = m_both.stock.rowsKnown();
-        if (m_both.stock.layOutAllRows() == guessed) return std::nullopt;
-        const QRect caret = m_both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        if (caret.top() < 0 || caret.bottom() >= m_both.ours.viewport()->height())
-            return "the caret is out of sight after the stock editor's guess";
+        const bool guessedRows = m_both.stock.layOutAllRows() != guessed;
+        if (!guessedRows && inSight(m_both.stock, m_both.stock.cursorRect())) return std::nullopt;
+        if (!inSight(m_both.ours, m_both.ours.inputMethodQuery(Qt::ImCursorRectangle).toRect()))
+            return guessedRows ? "the caret is out of sight after the stock editor's guess"
+                               : "the caret is out of sight, as in the stock editor";
         int topRow = 0;
         for (qint64 row = 0; row < m_both.ours.topRowStart(); row = m_both.ours.rows().nextRowStart(row))
             ++topRow;
+        // From the side ours came from: scrolled down into a line, a top row that continues it shows a
+        // pixel lower.
+        const bool cameDown = m_both.ours.topRowStart() > 0 && m_both.ours.firstRowY() > 0;
+        m_both.stock.verticalScrollBar()->setValue(cameDown ? topRow - 1 : topRow + 1);
         m_both.stock.verticalScrollBar()->setValue(topRow);
         return std::nullopt;
+    }
+    static bool inSight(const QAbstractScrollArea& editor, const QRect& caret) {
+        return caret.top() >= 0 && caret.bottom() < editor.viewport()->height();
     }
 
     std::string pressAndFollowCaret(Qt::Key key, const std::string& name) {
@@ -258,6 +270,14 @@ private:
     QRandomGenerator m_random;
 };
 
+// A pair of its own for each test, made after the application object and gone before it.
+std::unique_ptr<SideBySide> sideBySideEditors() {
+    auto both = std::make_unique<SideBySide>(testFont());
+    // As the body editor: a final line end is a line of its own, as in the stock editor.
+    both->ours.setKeepsFinalLineEnd(true);
+    return both;
+}
+
 TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     if (!QFontDatabase::hasFamily(kFontFamily))
         GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
@@ -265,9 +285,8 @@ TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
     const int steps = environmentNumber("QUOVIX_SIDE_BY_SIDE_STEPS", 40);
     const int seconds = environmentNumber("QUOVIX_SIDE_BY_SIDE_SECONDS", 0);
     const quint32 seeds = seconds > 0 ? std::numeric_limits<quint32>::max() : 10;
-    SideBySide both(testFont());
-    // As the body editor: a final line end is a line of its own, as in the stock editor.
-    both.ours.setKeepsFinalLineEnd(true);
+    const std::unique_ptr<SideBySide> editors = sideBySideEditors();
+    SideBySide& both = *editors;
     QElapsedTimer clock;
     clock.start();
     for (quint32 seed = firstSeed; seed - firstSeed < seeds; ++seed) {
@@ -275,6 +294,46 @@ TEST(RawViewSideBySide, EditsScrollsAndDrawsAsTheStockEditorUnderRandomKeys) {
         if (const std::optional<std::string> difference = RandomSession(both, seed).run(steps))
             ADD_FAILURE() << "seed " << seed << ", " << *difference;
     }
+}
+
+// Seeds that once differed, each run to the step where it did.
+TEST(RawViewSideBySide, SeedsThatOnceDifferedNowAgree) {
+    if (!QFontDatabase::hasFamily(kFontFamily))
+        GTEST_SKIP() << "the font " << kFontFamily.toStdString() << " is not installed";
+    struct FoundSeed {
+        quint32 seed;
+        int steps;
+        const char* fault;
+    };
+    const FoundSeed found[] = {
+        {1002, 13, "End onto the row the top margin pushes out of sight: the caret stayed under the view"},
+        {1035, 28, "Ctrl+End onto the row the top margin pushes out of sight"},
+        {1051, 11, "a paste ending on the row the top margin pushes out of sight"},
+        {1036, 28, "Delete after the view narrowed: the caret was left out of sight"},
+        {1038, 25, "a paste whose scroll bar narrows the view, so that its rows wrap anew below the caret"},
+        {1058, 6, "Delete after a paste whose scroll bar narrowed the view"},
+        {1043, 1, "a paste of lines whose scroll bar narrows the view"},
+        {1012, 32, "a resize that wraps the caret's row below the view"},
+        {1014, 12, "a resize that wraps the caret's row below the view"},
+        {1004, 24, "Page Down with the end in sight, a row short of the last page: the view stayed"},
+        {1037, 15, "Page Down with the end in sight, a row short of the last page"},
+        {1009, 44, "Page Down near the last page"},
+        {1042, 42, "Page Down near the last page"},
+        {1005, 38, "Page Down with the last row and the margin below it in sight: the view stays"},
+        {1013, 28, "Page Down with the last row and the margin below it in sight"},
+        {1021, 48, "Page Down with the last row and the margin below it in sight"},
+        {1046, 51, "Page Down with the last row in sight but not the margin below it: the view goes down"},
+        {1007, 14,
+         "Page Down into a wrapped line: its top row shows a pixel down, so one row fewer is in sight"},
+        {1056, 12, "a paste that scrolls down into a wrapped line"},
+        {1033, 7, "a resize after scrolling down into a wrapped line"},
+        {1040, 23, "a resize after scrolling down into a wrapped line"},
+    };
+    const std::unique_ptr<SideBySide> editors = sideBySideEditors();
+    SideBySide& both = *editors;
+    for (const FoundSeed& row : found)
+        if (const std::optional<std::string> difference = RandomSession(both, row.seed).run(row.steps))
+            ADD_FAILURE() << "seed " << row.seed << " (" << row.fault << "), " << *difference;
 }
 
 } // namespace
