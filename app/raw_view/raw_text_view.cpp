@@ -205,10 +205,16 @@ void RawTextView::scrollContentsBy(int, int) {
 }
 
 void RawTextView::scrollRows(int rows) {
-    // Down one row at a time, since the view stops where the end comes in sight.
-    for (; rows > 0 && !endIsVisibleFrom(m_top); --rows)
-        m_top = m_layout.nextRowStart(m_top);
-    if (rows < 0) m_top = stepRows(m_layout, m_top, rows).row;
+    // Down row by row, since the view stops where the end comes in sight.
+    if (rows > 0) {
+        int left = rows;
+        for (const qint64 row : rowsFrom(m_layout, m_top)) {
+            m_top = row;
+            if (left-- == 0 || endIsVisibleFrom(row)) break;
+        }
+    } else {
+        m_top = stepRows(m_layout, m_top, rows).row;
+    }
     syncScrollBar();
     viewport()->update();
 }
@@ -238,9 +244,9 @@ void RawTextView::ensureCaretVisible() {
         // The text's first row sits below the top margin, and a row that continues a line a pixel
         // down, so either may leave one row fewer below it.
         qint64 top = caretRow;
-        for (int shown = 1;; ++shown) {
-            const qint64 previous = m_layout.previousRowStart(top);
-            if (previous < 0 || shown + 1 > rowsFittingBelow(previous, viewport()->height())) break;
+        int shown = 1;
+        for (const qint64 previous : rowsBefore(m_layout, caretRow)) {
+            if (++shown > rowsFittingBelow(previous, viewport()->height())) break;
             top = previous;
         }
         m_top = top;
@@ -334,7 +340,7 @@ qint64 RawTextView::positionAt(QPoint point) const {
     const RowStep down = stepRows(m_layout, m_top, rowsDown);
     if (down.taken < rowsDown) return m_document.size();
     qint64 row = down.row;
-    if (point.y() < firstRowY() && m_layout.previousRowStart(row) >= 0) row = m_layout.previousRowStart(row);
+    if (point.y() < firstRowY()) row = stepRows(m_layout, row, -1).row;
     return positionInRow(row, point.x() - kMargin);
 }
 

@@ -130,7 +130,10 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
     // rows on either side are added until nothing beyond them counts, at most kContextRows of them.
     QString previous;
     QString following;
-    if (readsWithItsNeighbours(shown.row.text, direction)) {
+    // Digits early in a left-to-right row need them only after right-to-left text, which is looked for
+    // in the bytes first: walking into the segment before would shape all of it.
+    if (readsWithItsNeighbours(shown.row.text, direction) &&
+        (direction == Qt::RightToLeft || hasRightToLeft(shown.row.text) || rightToLeftBefore(rowStart))) {
         const qint64 lineStart = m_document.lineStart(line);
         const qint64 lineEnd = m_document.lineEnd(line);
         qint64 previousStart = rowStart;
@@ -192,6 +195,29 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
         layout.endLayout();
         if (breaksAsTheRows || !wraps) return;
     }
+}
+
+bool RowLayout::segmentHasRightToLeft(const Segment& segment) const {
+    if (m_rightToLeftSegments.size() >= kWalkedSegments) m_rightToLeftSegments.clear();
+    const auto [found, added] = m_rightToLeftSegments.try_emplace(segment.start, false);
+    if (added) {
+        // The UTF-8 lead bytes of U+0580 and above; continuation bytes are below them.
+        const QByteArray bytes = m_document.bytes(segment.start, segment.end);
+        found->second = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0xD6; });
+    }
+    return found->second;
+}
+
+bool RowLayout::rightToLeftBefore(qint64 rowStart) const {
+    const qint64 lineStart = m_document.lineStart(m_document.lineOf(rowStart));
+    Segment segment = segmentOf(rowStart);
+    // A row lies in one segment, so kContextRows rows back reach at most as many segments back.
+    for (int i = 0; i <= kContextRows; ++i) {
+        if (segmentHasRightToLeft(segment)) return true;
+        if (segment.start <= lineStart) return false;
+        segment = segmentOf(segment.start - 1);
+    }
+    return false;
 }
 
 bool RowLayout::walkFurther(std::vector<qint64>& rows, qint64 limit, qint64 pos,
@@ -305,6 +331,7 @@ qint64 RowLayout::previousRowStart(qint64 rowStart) const {
 }
 
 void RowLayout::textChanged(const RawTextDocument::Change& change) {
+    m_rightToLeftSegments.clear();
     const qint64 shift = change.inserted - change.removed;
     std::unordered_map<qint64, WalkedSegment> kept;
     for (auto& [start, walked] : m_walked) {

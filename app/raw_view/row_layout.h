@@ -53,7 +53,10 @@ public:
     qreal lineSpacing() const { return m_lineSpacing; }
     qreal averageWidth() const { return m_averageWidth; }
     // To be told of every change of the text: setBody as forget(), edits as their change.
-    void forget() { m_walked.clear(); }
+    void forget() {
+        m_walked.clear();
+        m_rightToLeftSegments.clear();
+    }
     void textChanged(const RawTextDocument::Change& change);
 
     // Start of the row that shows a caret at `pos`: a caret between two rows of a line belongs to the
@@ -83,6 +86,11 @@ private:
     Segment segmentAround(qint64 lineStart, qint64 lineEnd, qint64 pos) const;
     Segment segmentOf(qint64 pos) const;
     qint64 segmentBoundary(qint64 lineStart, qint64 lineEnd, qint64 index) const;
+    // Whether the segment holds a character at or above the Hebrew block (kept until the text changes).
+    bool segmentHasRightToLeft(const Segment& segment) const;
+    // Whether such a character may lie in the rows a row's directions are looked for in before it: in its
+    // segment or the kContextRows segments before it in its line.
+    bool rightToLeftBefore(qint64 rowStart) const;
     // The segment's rows, walked at least past `pos` (or to its end).
     const WalkedSegment& walk(const Segment& segment, qint64 pos) const;
     // Adds the starts of the rows after the last in `rows`, as far as one layout window reaching past `pos`
@@ -99,4 +107,5 @@ private:
     qreal m_widestAscii = 1;
     qreal m_width = 100;
     mutable std::unordered_map<qint64, WalkedSegment> m_walked;
+    mutable std::unordered_map<qint64, bool> m_rightToLeftSegments;
 };

@@ -18,16 +18,16 @@ RowStep stepRows(const RowLayout& layout, qint64 rowStart, qint64 rows);
 // before it).
 qint64 rowsBetween(const RowLayout& layout, qint64 from, qint64 to);
 
-// The rows from the one starting at `rowStart` to the text's last, in order:
+// Rows one after another, on towards the text's last or back towards its first, from a given row:
 //   for (const qint64 row : rowsFrom(layout, start)) ...
-class RowsFrom {
+class RowWalk {
 public:
     class Iterator {
     public:
-        Iterator(const RowLayout& layout, qint64 row) : m_layout(&layout), m_row(row) {}
+        Iterator(const RowLayout& layout, qint64 row, bool on) : m_layout(&layout), m_row(row), m_on(on) {}
         qint64 operator*() const { return m_row; }
         Iterator& operator++() {
-            m_row = m_layout->nextRowStart(m_row);
+            m_row = m_on ? m_layout->nextRowStart(m_row) : m_layout->previousRowStart(m_row);
             return *this;
         }
         bool operator==(std::default_sentinel_t) const { return m_row < 0; }
@@ -35,17 +35,25 @@ public:
     private:
         const RowLayout* m_layout;
         qint64 m_row;
+        bool m_on;
     };
 
-    RowsFrom(const RowLayout& layout, qint64 rowStart) : m_layout(layout), m_start(rowStart) {}
-    Iterator begin() const { return {m_layout, m_start}; }
+    RowWalk(const RowLayout& layout, qint64 first, bool on) : m_layout(layout), m_first(first), m_on(on) {}
+    Iterator begin() const { return {m_layout, m_first, m_on}; }
     std::default_sentinel_t end() const { return {}; }
 
 private:
     const RowLayout& m_layout;
-    qint64 m_start;
+    qint64 m_first;
+    bool m_on;
 };
 
-inline RowsFrom rowsFrom(const RowLayout& layout, qint64 rowStart) {
-    return {layout, rowStart};
+// The row starting at `rowStart` and every row after it.
+inline RowWalk rowsFrom(const RowLayout& layout, qint64 rowStart) {
+    return {layout, rowStart, true};
+}
+
+// The rows before the one starting at `rowStart`, nearest first.
+inline RowWalk rowsBefore(const RowLayout& layout, qint64 rowStart) {
+    return {layout, layout.previousRowStart(rowStart), false};
 }
