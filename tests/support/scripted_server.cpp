@@ -2,6 +2,10 @@
 
 #include "platform/socket_api.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +18,22 @@ constexpr int kGiveUpMs = 20000;
 bool waitReadable(SocketHandle socket, const StopSignal& stop) {
     SocketPollEntry entries[] = {{socket, POLLIN, 0}, {stop.socket(), POLLIN, 0}};
     return sockets::pollSockets(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
+}
+
+bool waitWritable(SocketHandle socket, const StopSignal& stop) {
+    SocketPollEntry entries[] = {{socket, POLLOUT, 0}, {stop.socket(), POLLIN, 0}};
+    return sockets::pollSockets(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
+}
+
+// The server's sends wait for room in polls that also watch the stop: a client that stopped reading
+// may close without a reset (Wine's sockets do), and a blocking send would then never return.
+void makeNonBlocking(SocketHandle socket) {
+#ifdef _WIN32
+    u_long on = 1;
+    ::ioctlsocket(socket, FIONBIO, &on);
+#else
+    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+#endif
 }
 
 std::size_t contentLengthOf(std::string_view head) {
@@ -55,6 +75,7 @@ void ScriptedServer::serve(std::vector<Step> script) {
     if (!waitReadable(m_listener, m_stop)) return;
     m_connection = sockets::acceptConnection(m_listener);
     if (m_connection == kNoSocket) return;
+    makeNonBlocking(m_connection);
     for (const Step& step : script) {
         switch (step.kind) {
         case Step::Kind::AwaitRequest:
@@ -63,16 +84,14 @@ void ScriptedServer::serve(std::vector<Step> script) {
             break;
         case Step::Kind::Send:
             if (step.interval.count() == 0) {
-                sockets::sendSome(m_connection, step.bytes.data(), step.bytes.size());
+                sendAll(step.bytes);
                 break;
             }
-            for (char byte : step.bytes)
-                if (sockets::sendSome(m_connection, &byte, 1) != 1 || !sleepUnlessStopped(step.interval))
-                    return;
+            for (const char& byte : step.bytes)
+                if (!sendAll(std::string_view(&byte, 1)) || !sleepUnlessStopped(step.interval)) return;
             break;
         case Step::Kind::Stream:
-            while (sockets::sendSome(m_connection, step.bytes.data(), step.bytes.size()) > 0 &&
-                   sleepUnlessStopped(step.interval)) {
+            while (sendAll(step.bytes) && sleepUnlessStopped(step.interval)) {
             }
             return;
         case Step::Kind::Pause:
@@ -97,6 +116,18 @@ void ScriptedServer::serve(std::vector<Step> script) {
     sockets::shutdownSending(m_connection);
     while (readMore()) {
     }
+}
+
+bool ScriptedServer::sendAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (!waitWritable(m_connection, m_stop)) return false;
+        const std::ptrdiff_t sent = sockets::sendSome(m_connection, bytes.data(), bytes.size());
+        if (sent > 0)
+            bytes.remove_prefix(std::size_t(sent));
+        else if (sockets::lastFailure() == sockets::Failure::Other)
+            return false;
+    }
+    return true;
 }
 
 bool ScriptedServer::readMore() {

@@ -58,7 +58,8 @@ public:
 
 private:
     void serve(std::vector<Step> script);
-    bool readMore(); // false once the client has closed, or on stop
+    bool readMore();                      // false once the client has closed, or on stop
+    bool sendAll(std::string_view bytes); // false when the client stopped taking them, or on stop
     bool sleepUnlessStopped(std::chrono::milliseconds length) const;
     bool holdsWholeRequest() const;
 
