@@ -74,19 +74,20 @@ bool hasRightToLeft(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= kFirstRightToLeft; });
 }
 
-// Whether a row may read differently alone than in its paragraph: a left-to-right row of a left-to-right
-// line (all its characters before the Hebrew block) reads the same alone, unless digits come before its
-// first letter (after Arabic they are Arabic numbers, after Hebrew they draw the neutrals around them
-// to its side).
-bool readsWithItsNeighbours(const QString& row, Qt::LayoutDirection direction) {
-    if (direction == Qt::RightToLeft) return true;
+// How a row of a left-to-right line may read differently alone than in its paragraph: not at all when all
+// its characters lie before the Hebrew block, unless digits come before its first letter (after Arabic
+// they are Arabic numbers, after Hebrew they draw the neutrals around them to its side).
+enum class LeftToRightRow { ReadsAlone, DigitsFirst, HasRightToLeft };
+
+LeftToRightRow leftToRightRow(const QString& row) {
     bool letterSeen = false;
+    bool digitsFirst = false;
     for (const QChar c : row) {
-        if (c.unicode() >= kFirstRightToLeft) return true;
-        if (!letterSeen && c.direction() == QChar::DirEN) return true;
+        if (c.unicode() >= kFirstRightToLeft) return LeftToRightRow::HasRightToLeft;
+        digitsFirst = digitsFirst || (!letterSeen && c.direction() == QChar::DirEN);
         letterSeen = letterSeen || c.direction() == QChar::DirL;
     }
-    return false;
+    return digitsFirst ? LeftToRightRow::DigitsFirst : LeftToRightRow::ReadsAlone;
 }
 
 } // namespace
@@ -132,8 +133,10 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
     QString following;
     // Digits early in a left-to-right row need them only after right-to-left text, which is looked for
     // in the bytes first: walking into the segment before would shape all of it.
-    if (readsWithItsNeighbours(shown.row.text, direction) &&
-        (direction == Qt::RightToLeft || hasRightToLeft(shown.row.text) || rightToLeftBefore(rowStart))) {
+    const LeftToRightRow kind =
+        direction == Qt::LeftToRight ? leftToRightRow(shown.row.text) : LeftToRightRow::HasRightToLeft;
+    if (kind == LeftToRightRow::HasRightToLeft ||
+        (kind == LeftToRightRow::DigitsFirst && rightToLeftBefore(rowStart))) {
         const qint64 lineStart = m_document.lineStart(line);
         const qint64 lineEnd = m_document.lineEnd(line);
         qint64 previousStart = rowStart;
@@ -147,8 +150,7 @@ void RowLayout::layOut(ShownRow& shown, qint64 rowStart, const QString& inserted
         // A left-to-right row after left-to-right rows of a left-to-right line reads as it does alone,
         // whatever follows: its digits and neutrals go with the letters before them. Laid out alone it costs
         // one row's layout instead of up to seventeen (rows of JSON often start with digits).
-        const bool readsAlone =
-            direction == Qt::LeftToRight && !hasRightToLeft(previous) && !hasRightToLeft(shown.row.text);
+        const bool readsAlone = kind == LeftToRightRow::DigitsFirst && !hasRightToLeft(previous);
         if (readsAlone) previous.clear();
         qint64 followingEnd = rowEnd;
         for (int i = 0; !readsAlone && i < kContextRows && followingEnd < lineEnd; ++i) {

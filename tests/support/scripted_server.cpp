@@ -15,13 +15,10 @@ namespace {
 // No test waits longer than this for the client; a fault then fails the test instead of hanging it.
 constexpr int kGiveUpMs = 20000;
 
-bool waitReadable(SocketHandle socket, const StopSignal& stop) {
-    SocketPollEntry entries[] = {{socket, POLLIN, 0}, {stop.socket(), POLLIN, 0}};
-    return sockets::pollSockets(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
-}
-
-bool waitWritable(SocketHandle socket, const StopSignal& stop) {
-    SocketPollEntry entries[] = {{socket, POLLOUT, 0}, {stop.socket(), POLLIN, 0}};
+// Waits until `socket` is ready for `events` (POLLIN, POLLOUT); false on stop or when the client is
+// given up on.
+bool waitUntilReady(SocketHandle socket, short events, const StopSignal& stop) {
+    SocketPollEntry entries[] = {{socket, events, 0}, {stop.socket(), POLLIN, 0}};
     return sockets::pollSockets(entries, 2, kGiveUpMs) > 0 && (entries[1].revents & POLLIN) == 0;
 }
 
@@ -72,7 +69,7 @@ std::string ScriptedServer::received() {
 }
 
 void ScriptedServer::serve(std::vector<Step> script) {
-    if (!waitReadable(m_listener, m_stop)) return;
+    if (!waitUntilReady(m_listener, POLLIN, m_stop)) return;
     m_connection = sockets::acceptConnection(m_listener);
     if (m_connection == kNoSocket) return;
     makeNonBlocking(m_connection);
@@ -120,7 +117,7 @@ void ScriptedServer::serve(std::vector<Step> script) {
 
 bool ScriptedServer::sendAll(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (!waitWritable(m_connection, m_stop)) return false;
+        if (!waitUntilReady(m_connection, POLLOUT, m_stop)) return false;
         const std::ptrdiff_t sent = sockets::sendSome(m_connection, bytes.data(), bytes.size());
         if (sent > 0)
             bytes.remove_prefix(std::size_t(sent));
@@ -131,7 +128,7 @@ bool ScriptedServer::sendAll(std::string_view bytes) {
 }
 
 bool ScriptedServer::readMore() {
-    if (!waitReadable(m_connection, m_stop)) return false;
+    if (!waitUntilReady(m_connection, POLLIN, m_stop)) return false;
     char block[65536];
     const std::ptrdiff_t got = sockets::receiveSome(m_connection, block, sizeof block);
     if (got <= 0) return false;
